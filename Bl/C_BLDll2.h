@@ -1,0 +1,134 @@
+// The library's implementation object. It owns the text database handle,
+// the product database handle, the program directory, the open database
+// path and the number converter; the operations of every subsystem are its
+// members.
+#ifndef KORRIN_BL_C_BLDLL2_H_
+#define KORRIN_BL_C_BLDLL2_H_
+
+#include <cstdint>
+
+#include "Bl/Converter.h"
+#include "korrin/C_BLDll.h"
+
+// Width of the object's path and title texts, terminator included.
+const int kPathWidth = 260;
+// The library's version text, which ends the title.
+#define KORRIN_BL_VERSION "2020.6.1"
+
+class C_BLDll2 : public C_BLDll {
+ public:
+  // Throws "Fatal error: Can't initialize TextAPI" (char*) when the text
+  // database in the program directory cannot be opened.
+  C_BLDll2();
+  ~C_BLDll2() override;
+
+  // Slots 1-5.
+  int Initialize() override;
+  int GetTextHandle() override;
+  int16_t GetDatabaseHandle() override;
+  const char* GetTextFilePath() override;
+  const char* GetTitle() override;
+  // Slot 6.
+  KorrinModelHandle GetQModel(int16_t database, const char* device, const char* family,
+                              const char* recordClass, const char* extraParams,
+                              const char* replaceParams) override;
+  // Slots 7-10.
+  int ExportToACAD(const char* fileName, AirTerminalDeviceDlgVar* record) override;
+  int ExportToACAD(const char* fileName, ConnectionPartDlgVar* record) override;
+  int ExportToACAD(const char* fileName, DistributionBoxDlgVar* record) override;
+  int ExportToACAD(const char* fileName, DlgVar* record) override;
+  // Slots 11-12.
+  int DrawDiagram(KorrinDeviceContext hdc, void* imageTarget, int left, int top, int width,
+                  int height, const char* recordClass, const char* recordKey,
+                  double operatingPoint, bool pressureTypeFlag) override;
+  int DrawL2Diagram(KorrinDeviceContext hdc, void* imageTarget, int left, int top, int width,
+                    int height, const char* recordClass, const char* recordKey,
+                    double operatingPoint) override;
+  // Slots 13-16.
+  int GetViewTransform(double* matrix, bool rotateX180, bool rotateX90, bool rotateY180,
+                       bool rotateYMinus90, bool rotateZ180, bool rotateZMinus90) override;
+  int GetAirTerminalDeviceViewTransform(double* matrix, AirTerminalDeviceDlgVar* record) override;
+  int GetConnectionPartViewTransform(double* matrix, ConnectionPartDlgVar* record) override;
+  int GetDistributionBoxViewTransform(double* matrix, DistributionBoxDlgVar* record) override;
+  // Slots 17-18.
+  bool GetQModelCharParam(const char* text, const char* key, char* value) override;
+  bool GetQModelIntParam(const char* text, const char* key, int* value) override;
+  // Slots 19-25.
+  bool GetToDlgVarDeviceAttributes(DlgVar* record) override;
+  bool GetToDlgVarClassID(DlgVar* record) override;
+  bool GetToDlgVarClassID2(DlgVar* record) override;
+  bool GetToDlgVarFamilyProductKey(DlgVar* record) override;
+  bool GetToDlgVarProductKey(DlgVar* record) override;
+  bool GetToDlgVarFamilyID(DlgVar* record) override;
+  bool GetToDlgVarID(DlgVar* record) override;
+  // Slots 26-27.
+  int GetComboSilencer(ComboListData** list, DlgVar* record) override;
+  int GetResults(ComboListData** list, DlgVar* record) override;
+  // Slots 28-33.
+  int DlgVar_InitVar(DlgVar* record) override;
+  int DlgVar_UpdateVar(DlgVar* record, bool checkDatabaseA, bool checkDatabaseB, bool unused,
+                       bool refresh) override;
+  int DlgVar_FreeVar(DlgVar* record) override;
+  int DlgVar_SaveToRegistry(DlgVar* record, const char* sourceName) override;
+  int DlgVar_LoadFromRegistry(DlgVar* record, const char* sourceName) override;
+  bool FixQModelParameters(DlgVar* record) override;
+  // Slots 34-39.
+  int DistributionBoxDlgVar_InitVar(DistributionBoxDlgVar* record) override;
+  int DistributionBoxDlgVar_UpdateVar(DistributionBoxDlgVar* record, bool checkDatabaseA,
+                                      bool checkDatabaseB, bool refresh, bool ignored) override;
+  int DistributionBoxDlgVar_FreeVar(DistributionBoxDlgVar* record) override;
+  int DistributionBoxDlgVar_SaveToRegistry(DistributionBoxDlgVar* record,
+                                           const char* sourceName) override;
+  int DistributionBoxDlgVar_LoadFromRegistry(DistributionBoxDlgVar* record,
+                                             const char* sourceName) override;
+  int DistributionBoxDlgVarFixQModelParameters(DistributionBoxDlgVar* record) override;
+  // Slots 40-45.
+  int ConnectionPartDlgVar_InitVar(ConnectionPartDlgVar* record) override;
+  int ConnectionPartDlgVar_UpdateVar(ConnectionPartDlgVar* record, bool checkDatabaseA,
+                                     bool checkDatabaseB, bool refresh, bool ignored) override;
+  int ConnectionPartDlgVar_FreeVar(ConnectionPartDlgVar* record) override;
+  int ConnectionPartDlgVar_SaveToRegistry(ConnectionPartDlgVar* record,
+                                          const char* sourceName) override;
+  int ConnectionPartDlgVar_LoadFromRegistry(ConnectionPartDlgVar* record,
+                                            const char* sourceName) override;
+  int ConnectionPartDlgVarFixQModelParameters(ConnectionPartDlgVar* record) override;
+  // Slots 46-51.
+  int AirTerminalDeviceDlgVar_InitVar(AirTerminalDeviceDlgVar* record) override;
+  int AirTerminalDeviceDlgVar_UpdateVar(AirTerminalDeviceDlgVar* record, bool checkDatabaseA,
+                                        bool checkDatabaseB, bool refresh, bool ignored) override;
+  int AirTerminalDeviceDlgVar_FreeVar(AirTerminalDeviceDlgVar* record) override;
+  int AirTerminalDeviceDlgVar_SaveToRegistry(AirTerminalDeviceDlgVar* record,
+                                             const char* sourceName) override;
+  int AirTerminalDeviceDlgVar_LoadFromRegistry(AirTerminalDeviceDlgVar* record,
+                                               const char* sourceName) override;
+  bool AirTerminalDeviceDlgVarFixQModelParameters(AirTerminalDeviceDlgVar* record) override;
+
+  // Combo lists (Bl/ComboListData.cpp). Every operation takes the address
+  // of the list pointer, because insertion may move the block.
+  int InsertComboListDataItem(ComboListData** list, double value, int textNumber,
+                              const char* text);
+  int InsertComboListDataItem(ComboListData** list, double value, int textNumber,
+                              const char* text, const char* familyID, const char* productKey,
+                              const char* qmdParams);
+  int GetComboListDataCount(ComboListData** list);
+  ComboListData* GetComboListDataItem(ComboListData** list, int position);
+  ComboListData* FindComboListDataItem(ComboListData** list, double value);
+  int FreeComboListData(ComboListData** list);
+  int FreeItemArray(AccessoryItem** array);
+  // Clears trailing blanks, line ends and zeros of a fixed-width field.
+  static char* TrimRight(char* text, int size);
+
+  // The object's state, read and written by the subsystems.
+  char TextFilePath[kPathWidth];      // program directory / text 3
+  char Title[kPathWidth];             // "text 1 - text 2 2020.6.1"
+  char ProgramDirectory[kPathWidth];  // directory of the running program
+  char DatabasePath[kPathWidth];      // the open product database file, or ""
+  int16_t DatabaseHandle;             // -1: no product database open
+  int TextHandle;                     // 0: not opened
+  BL_Converter Converter;
+
+ private:
+  void CheckDatabaseLocation();
+};
+
+#endif  // KORRIN_BL_C_BLDLL2_H_

@@ -1,0 +1,32 @@
+// Helpers shared by the tests: the private directories of a test process
+// and small file utilities.
+#ifndef KORRIN_TESTS_SUPPORT_TESTENVIRONMENT_H_
+#define KORRIN_TESTS_SUPPORT_TESTENVIRONMENT_H_
+
+#include <string>
+
+namespace korrin_test {
+
+// Creates a private directory and points XDG_CONFIG_HOME, XDG_STATE_HOME and
+// TMPDIR into it for the life of the object.
+class PrivateDirectories {
+ public:
+  PrivateDirectories();
+  ~PrivateDirectories();
+  static const std::string& Root();
+
+ private:
+  std::string root_;
+};
+
+// A fresh, empty directory below the private root.
+std::string MakeTempDir(const std::string& hint);
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+bool PathExists(const std::string& path);
+// The directory of the running test program (where the built data files lie).
+std::string ProgramDir();
+
+}  // namespace korrin_test
+
+#endif  // KORRIN_TESTS_SUPPORT_TESTENVIRONMENT_H_
