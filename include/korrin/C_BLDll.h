@@ -42,8 +42,9 @@ class KORRIN_BL_API C_BLDll {
   C_BLDll(const C_BLDll& other);
   C_BLDll& operator=(const C_BLDll& other);
 
-  // Objects live in memory of the library's tracked allocator.
-  static void* operator new(std::size_t size);
+  // Objects live in memory of the tracked allocator; null when none is
+  // available (the new-expression then returns null).
+  static void* operator new(std::size_t size) noexcept;
   static void operator delete(void* block);
 
   // 1-5: the library object.

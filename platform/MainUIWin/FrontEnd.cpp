@@ -1,0 +1,56 @@
+// The front-end's entry: splits the command line and runs one subcommand.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MainUIWin/Commands.h"
+#include "MainUIWin/MainUIWin.h"
+#include "win32/CommandLine.h"
+
+const std::vector<Command>& AllCommands() {
+  static const std::vector<Command> commands = {
+      {"info", "", "show the program, its settings and the product families of the database",
+       RunInfoCommand},
+  };
+  return commands;
+}
+
+void PrintUsage(std::FILE* out) {
+  std::fprintf(out,
+               "Usage: Korrin [COMMAND] [ARGUMENTS]\n"
+               "       Korrin --help\n"
+               "\n"
+               "Selects ventilation products from the product database.\n"
+               "Without a command, Korrin runs 'info'.\n"
+               "\n"
+               "Commands:\n");
+  for (const Command& command : AllCommands()) {
+    std::string synopsis = std::string(command.name) +
+                           (command.arguments[0] != 0 ? std::string(" ") + command.arguments : "");
+    std::fprintf(out, "  %-28s %s\n", synopsis.c_str(), command.summary);
+  }
+  std::fprintf(out,
+               "\n"
+               "Settings are kept in $XDG_CONFIG_HOME/Korrin/registry (default ~/.config).\n"
+               "See docs/command-line.md for the full manual.\n");
+}
+
+extern "C" int mainWinMain(void* /*instance*/, void* /*previousInstance*/, char* commandLine,
+                           int /*showWindow*/) {
+  std::vector<std::string> arguments = SplitCommandLine(commandLine);
+  if (arguments.empty()) return RunInfoCommand({});
+  const std::string& name = arguments[0];
+  if (name == "--help" || name == "-h" || name == "help") {
+    PrintUsage(stdout);
+    return kExitOk;
+  }
+  for (const Command& command : AllCommands()) {
+    if (name == command.name) {
+      return command.run(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+    }
+  }
+  std::fprintf(stderr, "Korrin: unknown command '%s'\n\n", name.c_str());
+  PrintUsage(stderr);
+  return kExitUsage;
+}
