@@ -3,6 +3,7 @@
 // database.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 

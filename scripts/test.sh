@@ -1,0 +1,34 @@
+#!/bin/sh
+# Sets up the machine, then builds and passes every quality gate:
+#   1. the test suite (with the 32-bit record layout check) in a normal build,
+#      and the benchmarks once, briefly, so they are known to run;
+#   2. the same test suite built with AddressSanitizer and
+#      UndefinedBehaviorSanitizer;
+#   3. the fuzz targets built with clang and run for a short smoke.
+set -eu
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+echo "== tests =="
+./scripts/build.sh build -DKORRIN_TESTS=ON -DKORRIN_BENCH=ON
+ctest --test-dir build --output-on-failure -j "$jobs"
+./build/bin/korrin_bench --benchmark_min_time=0.01 >/dev/null
+
+echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer =="
+./scripts/build.sh build-sanitize -DKORRIN_TESTS=ON -DKORRIN_SANITIZE=ON
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+echo "== fuzz smoke =="
+CC=clang CXX=clang++ ./scripts/build.sh build-fuzz -DKORRIN_TESTS=OFF -DKORRIN_FUZZ=ON \
+  -DKORRIN_SANITIZE=ON
+for target in build-fuzz/bin/*_fuzz; do
+  corpus="fuzz/corpus/$(basename "$target" _fuzz)"
+  work=$(mktemp -d)
+  if [ -d "$corpus" ]; then cp "$corpus"/* "$work"/ 2>/dev/null || true; fi
+  "$target" -runs=3000 -max_len=65536 "$work"
+  rm -rf "$work"
+done
+echo "== all quality gates passed =="
