@@ -1,0 +1,64 @@
+// The Korrin program as a user starts it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "support/Process.h"
+#include "support/TestEnvironment.h"
+#include "UtilityLib/PRegistryApp.h"
+
+namespace {
+
+using korrin_test::ProgramDir;
+using korrin_test::RunProcess;
+
+TEST(Program, InfoShowsTitleVersionLocationsAndDemoFamilies) {
+  auto result = RunProcess(ProgramDir() + "/Korrin", {});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.output.find("Korrin - Ventilation product selection 2020.6.1\n"), 0u)
+      << result.output;
+  EXPECT_NE(result.output.find("Version:            2020.6.1"), std::string::npos);
+  EXPECT_NE(result.output.find("Program directory:  " + ProgramDir() + "\n"), std::string::npos);
+  EXPECT_NE(result.output.find("Text file:          " + ProgramDir() + "/Korrin_Readme.txt"),
+            std::string::npos);
+  EXPECT_NE(result.output.find("Product database:   " + ProgramDir() + "/Korrin_19d.qpd"),
+            std::string::npos);
+  EXPECT_NE(result.output.find("KORRIN 410 QC"), std::string::npos);
+  EXPECT_NE(result.output.find("KORRIN 420 QV"), std::string::npos);
+  // "info" is the same job.
+  EXPECT_EQ(RunProcess(ProgramDir() + "/Korrin", {"info"}).output, result.output);
+}
+
+TEST(Program, HelpAndUnknownCommands) {
+  auto help = RunProcess(ProgramDir() + "/Korrin", {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("Usage: Korrin"), std::string::npos);
+  EXPECT_NE(help.output.find("info"), std::string::npos);
+
+  auto unknown = RunProcess(ProgramDir() + "/Korrin", {"no-such-command"});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.errors.find("unknown command 'no-such-command'"), std::string::npos);
+}
+
+TEST(Program, ReportsAProductDatabaseThatCannotBeOpened) {
+  // A settings store naming an existing file that is not a product database.
+  std::string config = korrin_test::MakeTempDir("config");
+  std::string notADatabase = config + "/not-a-database.qpd";
+  korrin_test::WriteFile(notADatabase, "just some text");
+  std::string saved = std::getenv("XDG_CONFIG_HOME");
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  {
+    std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
+    ASSERT_EQ(registry->SelectKey("Software\\Korrin\\Korrin\\General\\Settings"), 0);
+    registry->WriteText("ZK_DB_Local_Name", notADatabase.c_str());
+  }
+  setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+
+  auto result = RunProcess(ProgramDir() + "/Korrin", {}, {{"XDG_CONFIG_HOME", config}});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.errors.find("cannot be opened"), std::string::npos) << result.errors;
+}
+
+}  // namespace

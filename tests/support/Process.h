@@ -1,0 +1,25 @@
+// Runs a program as a child process and collects its exit status and
+// output, for tests of whole programs.
+#ifndef KORRIN_TESTS_SUPPORT_PROCESS_H_
+#define KORRIN_TESTS_SUPPORT_PROCESS_H_
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korrin_test {
+
+struct ProcessResult {
+  int exitCode = -1;  // the exit status, or -1 when the child did not exit normally
+  std::string output;  // standard output
+  std::string errors;  // standard error
+};
+
+// Runs program with arguments (argv[1..]) and extra environment variables
+// (name, value) added to this process's environment.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::vector<std::pair<std::string, std::string>>& environment = {});
+
+}  // namespace korrin_test
+
+#endif  // KORRIN_TESTS_SUPPORT_PROCESS_H_
