@@ -101,12 +101,11 @@ TEST_F(LibraryFrameTest, DatabaseLocationIsResetUnlessItNamesAFile) {
       {"existing file", existing.c_str(), existing, "<missing>"},
   };
   for (const Case& c : cases) {
-    SetUp();
+    setenv("XDG_CONFIG_HOME", korrin_test::MakeTempDir("config").c_str(), 1);
     if (c.stored != nullptr) SetSetting("ZK_DB_Local_Name", c.stored);
     C_BLDll::Dispose(C_BLDll::Create(0, nullptr));
     EXPECT_EQ(Setting("ZK_DB_Local_Name"), c.expectedLocal) << c.what;
     EXPECT_EQ(Setting("ZK_DB_Name"), c.expectedName) << c.what;
-    TearDown();
   }
 }
 
