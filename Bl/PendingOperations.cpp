@@ -14,7 +14,9 @@ void ReportNotAvailable(const char* function) {
 
 }  // namespace
 
-KorrinModelHandle C_BLDll2::GetQModel(int16_t /*database*/, const char* /*device*/, const char* /*family*/, const char* /*recordClass*/, const char* /*extraParams*/, const char* /*replaceParams*/) {
+KorrinModelHandle C_BLDll2::GetQModel(int16_t /*database*/, const char* /*device*/,
+                                      const char* /*family*/, const char* /*recordClass*/,
+                                      const char* /*extraParams*/, const char* /*replaceParams*/) {
   ReportNotAvailable("C_BLDll2::GetQModel");
   return nullptr;
 }
@@ -39,22 +41,30 @@ int C_BLDll2::ExportToACAD(const char* /*fileName*/, DlgVar* /*record*/) {
   return -1;
 }
 
-int C_BLDll2::DrawDiagram(KorrinDeviceContext /*hdc*/, void* /*imageTarget*/, int /*left*/, int /*top*/, int /*width*/, int /*height*/, const char* /*recordClass*/, const char* /*recordKey*/, double /*operatingPoint*/, bool /*pressureTypeFlag*/) {
+int C_BLDll2::DrawDiagram(KorrinDeviceContext /*hdc*/, void* /*imageTarget*/, int /*left*/,
+                          int /*top*/, int /*width*/, int /*height*/, const char* /*recordClass*/,
+                          const char* /*recordKey*/, double /*operatingPoint*/,
+                          bool /*pressureTypeFlag*/) {
   ReportNotAvailable("C_BLDll2::DrawDiagram");
   return -1;
 }
 
-int C_BLDll2::DrawL2Diagram(KorrinDeviceContext /*hdc*/, void* /*imageTarget*/, int /*left*/, int /*top*/, int /*width*/, int /*height*/, const char* /*recordClass*/, const char* /*recordKey*/, double /*operatingPoint*/) {
+int C_BLDll2::DrawL2Diagram(KorrinDeviceContext /*hdc*/, void* /*imageTarget*/, int /*left*/,
+                            int /*top*/, int /*width*/, int /*height*/, const char* /*recordClass*/,
+                            const char* /*recordKey*/, double /*operatingPoint*/) {
   ReportNotAvailable("C_BLDll2::DrawL2Diagram");
   return -1;
 }
 
-int C_BLDll2::GetViewTransform(double* /*matrix*/, bool /*rotateX180*/, bool /*rotateX90*/, bool /*rotateY180*/, bool /*rotateYMinus90*/, bool /*rotateZ180*/, bool /*rotateZMinus90*/) {
+int C_BLDll2::GetViewTransform(double* /*matrix*/, bool /*rotateX180*/, bool /*rotateX90*/,
+                               bool /*rotateY180*/, bool /*rotateYMinus90*/, bool /*rotateZ180*/,
+                               bool /*rotateZMinus90*/) {
   ReportNotAvailable("C_BLDll2::GetViewTransform");
   return -1;
 }
 
-int C_BLDll2::GetAirTerminalDeviceViewTransform(double* /*matrix*/, AirTerminalDeviceDlgVar* /*record*/) {
+int C_BLDll2::GetAirTerminalDeviceViewTransform(double* /*matrix*/,
+                                                AirTerminalDeviceDlgVar* /*record*/) {
   ReportNotAvailable("C_BLDll2::GetAirTerminalDeviceViewTransform");
   return -1;
 }
@@ -64,7 +74,8 @@ int C_BLDll2::GetConnectionPartViewTransform(double* /*matrix*/, ConnectionPartD
   return -1;
 }
 
-int C_BLDll2::GetDistributionBoxViewTransform(double* /*matrix*/, DistributionBoxDlgVar* /*record*/) {
+int C_BLDll2::GetDistributionBoxViewTransform(double* /*matrix*/,
+                                              DistributionBoxDlgVar* /*record*/) {
   ReportNotAvailable("C_BLDll2::GetDistributionBoxViewTransform");
   return -1;
 }
@@ -129,7 +140,8 @@ int C_BLDll2::DlgVar_InitVar(DlgVar* /*record*/) {
   return -1;
 }
 
-int C_BLDll2::DlgVar_UpdateVar(DlgVar* /*record*/, bool /*checkDatabaseA*/, bool /*checkDatabaseB*/, bool /*unused*/, bool /*refresh*/) {
+int C_BLDll2::DlgVar_UpdateVar(DlgVar* /*record*/, bool /*checkDatabaseA*/, bool /*checkDatabaseB*/,
+                               bool /*unused*/, bool /*refresh*/) {
   ReportNotAvailable("C_BLDll2::DlgVar_UpdateVar");
   return -1;
 }
@@ -159,7 +171,9 @@ int C_BLDll2::DistributionBoxDlgVar_InitVar(DistributionBoxDlgVar* /*record*/) {
   return -1;
 }
 
-int C_BLDll2::DistributionBoxDlgVar_UpdateVar(DistributionBoxDlgVar* /*record*/, bool /*checkDatabaseA*/, bool /*checkDatabaseB*/, bool /*refresh*/, bool /*ignored*/) {
+int C_BLDll2::DistributionBoxDlgVar_UpdateVar(DistributionBoxDlgVar* /*record*/,
+                                              bool /*checkDatabaseA*/, bool /*checkDatabaseB*/,
+                                              bool /*refresh*/, bool /*ignored*/) {
   ReportNotAvailable("C_BLDll2::DistributionBoxDlgVar_UpdateVar");
   return -1;
 }
@@ -169,12 +183,14 @@ int C_BLDll2::DistributionBoxDlgVar_FreeVar(DistributionBoxDlgVar* /*record*/) {
   return -1;
 }
 
-int C_BLDll2::DistributionBoxDlgVar_SaveToRegistry(DistributionBoxDlgVar* /*record*/, const char* /*sourceName*/) {
+int C_BLDll2::DistributionBoxDlgVar_SaveToRegistry(DistributionBoxDlgVar* /*record*/,
+                                                   const char* /*sourceName*/) {
   ReportNotAvailable("C_BLDll2::DistributionBoxDlgVar_SaveToRegistry");
   return -1;
 }
 
-int C_BLDll2::DistributionBoxDlgVar_LoadFromRegistry(DistributionBoxDlgVar* /*record*/, const char* /*sourceName*/) {
+int C_BLDll2::DistributionBoxDlgVar_LoadFromRegistry(DistributionBoxDlgVar* /*record*/,
+                                                     const char* /*sourceName*/) {
   ReportNotAvailable("C_BLDll2::DistributionBoxDlgVar_LoadFromRegistry");
   return -1;
 }
@@ -189,7 +205,9 @@ int C_BLDll2::ConnectionPartDlgVar_InitVar(ConnectionPartDlgVar* /*record*/) {
   return -1;
 }
 
-int C_BLDll2::ConnectionPartDlgVar_UpdateVar(ConnectionPartDlgVar* /*record*/, bool /*checkDatabaseA*/, bool /*checkDatabaseB*/, bool /*refresh*/, bool /*ignored*/) {
+int C_BLDll2::ConnectionPartDlgVar_UpdateVar(ConnectionPartDlgVar* /*record*/,
+                                             bool /*checkDatabaseA*/, bool /*checkDatabaseB*/,
+                                             bool /*refresh*/, bool /*ignored*/) {
   ReportNotAvailable("C_BLDll2::ConnectionPartDlgVar_UpdateVar");
   return -1;
 }
@@ -199,12 +217,14 @@ int C_BLDll2::ConnectionPartDlgVar_FreeVar(ConnectionPartDlgVar* /*record*/) {
   return -1;
 }
 
-int C_BLDll2::ConnectionPartDlgVar_SaveToRegistry(ConnectionPartDlgVar* /*record*/, const char* /*sourceName*/) {
+int C_BLDll2::ConnectionPartDlgVar_SaveToRegistry(ConnectionPartDlgVar* /*record*/,
+                                                  const char* /*sourceName*/) {
   ReportNotAvailable("C_BLDll2::ConnectionPartDlgVar_SaveToRegistry");
   return -1;
 }
 
-int C_BLDll2::ConnectionPartDlgVar_LoadFromRegistry(ConnectionPartDlgVar* /*record*/, const char* /*sourceName*/) {
+int C_BLDll2::ConnectionPartDlgVar_LoadFromRegistry(ConnectionPartDlgVar* /*record*/,
+                                                    const char* /*sourceName*/) {
   ReportNotAvailable("C_BLDll2::ConnectionPartDlgVar_LoadFromRegistry");
   return -1;
 }
@@ -219,7 +239,9 @@ int C_BLDll2::AirTerminalDeviceDlgVar_InitVar(AirTerminalDeviceDlgVar* /*record*
   return -1;
 }
 
-int C_BLDll2::AirTerminalDeviceDlgVar_UpdateVar(AirTerminalDeviceDlgVar* /*record*/, bool /*checkDatabaseA*/, bool /*checkDatabaseB*/, bool /*refresh*/, bool /*ignored*/) {
+int C_BLDll2::AirTerminalDeviceDlgVar_UpdateVar(AirTerminalDeviceDlgVar* /*record*/,
+                                                bool /*checkDatabaseA*/, bool /*checkDatabaseB*/,
+                                                bool /*refresh*/, bool /*ignored*/) {
   ReportNotAvailable("C_BLDll2::AirTerminalDeviceDlgVar_UpdateVar");
   return -1;
 }
@@ -229,12 +251,14 @@ int C_BLDll2::AirTerminalDeviceDlgVar_FreeVar(AirTerminalDeviceDlgVar* /*record*
   return -1;
 }
 
-int C_BLDll2::AirTerminalDeviceDlgVar_SaveToRegistry(AirTerminalDeviceDlgVar* /*record*/, const char* /*sourceName*/) {
+int C_BLDll2::AirTerminalDeviceDlgVar_SaveToRegistry(AirTerminalDeviceDlgVar* /*record*/,
+                                                     const char* /*sourceName*/) {
   ReportNotAvailable("C_BLDll2::AirTerminalDeviceDlgVar_SaveToRegistry");
   return -1;
 }
 
-int C_BLDll2::AirTerminalDeviceDlgVar_LoadFromRegistry(AirTerminalDeviceDlgVar* /*record*/, const char* /*sourceName*/) {
+int C_BLDll2::AirTerminalDeviceDlgVar_LoadFromRegistry(AirTerminalDeviceDlgVar* /*record*/,
+                                                       const char* /*sourceName*/) {
   ReportNotAvailable("C_BLDll2::AirTerminalDeviceDlgVar_LoadFromRegistry");
   return -1;
 }
