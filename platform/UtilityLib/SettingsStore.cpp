@@ -1,0 +1,243 @@
+#include "UtilityLib/SettingsStore.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "UtilityLib/PDebug.h"
+#include "UtilityLib/XdgPaths.h"
+
+namespace korrin_util {
+
+namespace {
+
+const char kSource[] = "UtilityLib/SettingsStore.cpp";
+
+void ReportProblem(const std::string& message, int line, const char* function) {
+  PDebug::Warning(message, kSource, line, function);
+}
+
+std::string ErrorText(int error) { return std::strerror(error); }
+
+// An flock on "<file>.lock" (registry.lock) beside the settings file, released on
+// destruction. Every process that touches the file takes it, so readers see
+// whole commits and commits never overlap.
+class StoreLock {
+ public:
+  StoreLock(const std::string& path, int operation) {
+    fd_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;
+    if (Take(operation) != 0) {
+      int error = errno;
+      close(fd_);
+      fd_ = -1;
+      errno = error;
+    }
+  }
+  ~StoreLock() {
+    if (fd_ >= 0) close(fd_);  // closing releases the lock
+  }
+  bool held() const { return fd_ >= 0; }
+  bool exclusive() const { return exclusive_; }
+
+  // Turns a shared lock into an exclusive one. Not atomic: another process
+  // may commit in between, so the caller reads the file again afterwards.
+  int Upgrade() { return exclusive_ ? 0 : Take(LOCK_EX); }
+
+ private:
+  int Take(int operation) {
+    while (flock(fd_, operation) != 0) {
+      if (errno != EINTR) return -1;
+    }
+    exclusive_ = operation == LOCK_EX;
+    return 0;
+  }
+
+  int fd_ = -1;
+  bool exclusive_ = false;
+};
+
+// Reads the whole file; a missing file reads as empty. False on other errors.
+bool ReadWholeFile(const std::string& path, std::string* bytes) {
+  bytes->clear();
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof(buffer));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int error = errno;
+      close(fd);
+      errno = error;
+      return false;
+    }
+    if (n == 0) break;
+    bytes->append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return true;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Moves a damaged file to path.damaged-<YYYYmmdd-HHMMSS>[-n] without ever
+// replacing an existing file. The new name, or "" on failure (errno set).
+std::string MoveAside(const std::string& path) {
+  char stamp[32];
+  std::time_t now = std::time(nullptr);
+  struct tm local;
+  localtime_r(&now, &local);
+  std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+  std::string base = path + ".damaged-" + stamp;
+  for (int n = 0; n < 1000; ++n) {
+    std::string aside = n == 0 ? base : base + "-" + std::to_string(n);
+    // link() refuses an existing name, which rename() would replace.
+    if (link(path.c_str(), aside.c_str()) == 0) {
+      if (unlink(path.c_str()) == 0) return aside;
+      int error = errno;
+      unlink(aside.c_str());
+      errno = error;
+      return std::string();
+    }
+    if (errno == EEXIST) continue;
+    // File systems without hard links: the lock keeps our own processes
+    // from taking the name between the check and the rename.
+    if (access(aside.c_str(), F_OK) == 0) continue;
+    if (rename(path.c_str(), aside.c_str()) == 0) return aside;
+    return std::string();
+  }
+  errno = EEXIST;
+  return std::string();
+}
+
+// Reads and parses the file while lock is held. A damaged file is moved
+// aside (under an exclusive lock) and reads as empty.
+int LoadLocked(const std::string& path, StoreLock* lock, SettingsKeys* keys) {
+  std::string bytes;
+  SettingsParseError damage;
+  for (;;) {
+    if (!ReadWholeFile(path, &bytes)) {
+      ReportProblem("Settings file " + path + " cannot be read: " + ErrorText(errno), __LINE__,
+                    __func__);
+      return -1;
+    }
+    if (ParseSettings(bytes, keys, &damage)) return 0;
+    if (lock->exclusive()) break;
+    if (lock->Upgrade() != 0) {
+      ReportProblem("Settings file " + path + " cannot be locked: " + ErrorText(errno),
+                    __LINE__, __func__);
+      return -1;
+    }
+  }
+  std::string where = " is damaged at line " + std::to_string(damage.line) + " (" +
+                      damage.reason + ")";
+  std::string aside = MoveAside(path);
+  if (aside.empty()) {
+    ReportProblem("Settings file " + path + where + " and cannot be moved aside: " +
+                      ErrorText(errno) + "; it is left as it is",
+                  __LINE__, __func__);
+    return -1;
+  }
+  ReportProblem("Settings file " + path + where + "; it was kept as " + aside +
+                    " and the settings start empty",
+                __LINE__, __func__);
+  keys->clear();
+  return 0;
+}
+
+bool SyncDirectory(const std::string& directory) {
+  int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool synced = fsync(fd) == 0;
+  close(fd);
+  return synced;
+}
+
+// Writes bytes to a new file beside path and renames it over path.
+bool ReplaceFile(const std::string& path, const std::string& directory, const std::string& bytes) {
+  std::string temporary = path + ".tmp-XXXXXX";
+  int fd = mkstemp(&temporary[0]);
+  if (fd < 0) return false;
+  bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
+  int error = errno;
+  if (close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+    if (written) error = errno;
+    unlink(temporary.c_str());
+    errno = error;
+    return false;
+  }
+  // The rename itself must reach the disk for the commit to last.
+  SyncDirectory(directory);
+  return true;
+}
+
+bool PrepareDirectory(const std::string& path, const std::string& directory) {
+  if (MakeDirectories(directory)) return true;
+  ReportProblem("Settings directory for " + path + " cannot be created: " + ErrorText(errno),
+                __LINE__, __func__);
+  return false;
+}
+
+}  // namespace
+
+std::string DefaultSettingsPath() {
+  return XdgBaseDirectory("XDG_CONFIG_HOME", ".config") + "/Korrin/registry";
+}
+
+int ReadSettingsStore(const std::string& path, SettingsKeys* keys) {
+  std::string directory = DirectoryOf(path);
+  if (!PrepareDirectory(path, directory)) return -2;
+  StoreLock lock(path, LOCK_SH);
+  if (!lock.held()) {
+    ReportProblem("Settings file " + path + " cannot be locked: " + ErrorText(errno), __LINE__,
+                  __func__);
+    return -3;
+  }
+  return LoadLocked(path, &lock, keys) == 0 ? 0 : -4;
+}
+
+int CommitSettingsStore(const std::string& path, const SettingsKeys& changes,
+                        SettingsKeys* merged) {
+  std::string directory = DirectoryOf(path);
+  if (!PrepareDirectory(path, directory)) return -2;
+  StoreLock lock(path, LOCK_EX);
+  if (!lock.held()) {
+    ReportProblem("Settings file " + path + " cannot be locked: " + ErrorText(errno), __LINE__,
+                  __func__);
+    return -3;
+  }
+  SettingsKeys current;
+  if (LoadLocked(path, &lock, &current) != 0) return -4;
+  for (const auto& key : changes) {
+    SettingsValues& values = current[key.first];
+    for (const auto& value : key.second) values[value.first] = value.second;
+  }
+  if (!ReplaceFile(path, directory, SerializeSettings(current))) {
+    ReportProblem("Settings file " + path + " cannot be written: " + ErrorText(errno), __LINE__,
+                  __func__);
+    return -5;
+  }
+  merged->swap(current);
+  return 0;
+}
+
+}  // namespace korrin_util
