@@ -193,7 +193,9 @@ bool TextDatabase::ReadIndex(const std::string& path, const std::string& dataPat
     }
     const char* text = texts + entry.offset;
     if (!IsValidUtf8(text, std::strlen(text))) {
-      return Fail(path, "has " + where() + " whose text is not valid UTF-8", problem);
+      return Fail(dataPath, "has a text that is not valid UTF-8 (offset " +
+                                std::to_string(entry.offset) + ", " + where() + " of the index)",
+                  problem);
     }
     if (!entries_.empty()) {
       const Entry& last = entries_.back();
