@@ -19,6 +19,10 @@ using korrin_test::ReportCapture;
 
 std::string Field(const char* field, std::size_t width) { return FixedFieldText(field, width); }
 
+// The items are byte-packed: their numbers are read by value, never bound to
+// a reference.
+float ValueOf(const ComboListData& item) { return item.Value; }
+
 class ComboListTest : public korrin_test::LibraryObjectTest {
  protected:
   void TearDown() override {
@@ -44,9 +48,9 @@ TEST_F(ComboListTest, FirstInsertionMakesItemAndTerminator) {
   ASSERT_NE(list_, nullptr);
   EXPECT_EQ(MT_LiveBytes() - bytesBefore, 2 * sizeof(ComboListData));
   EXPECT_EQ(library_->GetComboListDataCount(&list_), 1);
-  EXPECT_EQ(list_[0].Value, 7.0f);
+  EXPECT_EQ(ValueOf(list_[0]), 7.0f);
   EXPECT_EQ(Field(list_[0].Text, 128), "seven");
-  EXPECT_EQ(list_[1].Value, NULLFLOAT);
+  EXPECT_EQ(ValueOf(list_[1]), NULLFLOAT);
   EXPECT_EQ(list_[1].Text[0], '\0');
 }
 
@@ -62,10 +66,10 @@ TEST_F(ComboListTest, EveryInsertionGrowsByOneItemAndKeepsOrder) {
   for (int i = 0; i < 4; ++i) {
     ComboListData* item = library_->GetComboListDataItem(&list_, i + 1);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->Value, static_cast<float>(values[i]));
+    EXPECT_EQ(ValueOf(*item), static_cast<float>(values[i]));
     EXPECT_EQ(Field(item->Text, 128), texts[i]);
   }
-  EXPECT_EQ(list_[4].Value, NULLFLOAT);
+  EXPECT_EQ(ValueOf(list_[4]), NULLFLOAT);
 }
 
 TEST_F(ComboListTest, ItemTextComesFromTextOrTextNumber) {

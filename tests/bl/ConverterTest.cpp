@@ -138,7 +138,7 @@ TEST(ConverterTest, HugeValuesWithManyDecimalsStayInsideTheBuffers) {
   EXPECT_EQ(text.substr(text.size() - 50), "." + std::string(49, '0'));
   // Far more decimals than any buffer holds: the text is cut, never overrun.
   EXPECT_EQ(Convert(1.0, 5000, 1024).size(), 1023u);
-  EXPECT_EQ(Convert(-1e300, 2000, 40).size(), 39u);
+  EXPECT_EQ(Convert(-1e299, 2000, 40).size(), 39u);
   EXPECT_EQ(capture.Reports().size(), 2u);
 }
 

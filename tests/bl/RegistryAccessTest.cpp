@@ -148,7 +148,8 @@ TEST_F(RegistryAccessTest, ValuesAreStoredAsClassicTexts) {
 
   PackedRecord loaded = SampleRecord();
   ASSERT_EQ(LoadRecordFromRegistry(&loaded, kFields, kFieldCount, nullptr), 0);
-  EXPECT_EQ(loaded.level, 1234570.0f);
+  const float level = loaded.level;  // packed: compared through a copy
+  EXPECT_EQ(level, 1234570.0f);
 }
 
 TEST_F(RegistryAccessTest, TextsAreStoredInTheClassicFormatWhateverTheGlobalLocale) {
