@@ -20,7 +20,7 @@ struct PDebugReport {
 class PDebug {
  public:
   // Result bit that asks the caller to call DebugBreak.
-  static const int kBreakBit = 2;
+  static constexpr int kBreakBit = 2;
 
   static int Error(const char* message, const char* source, int line, const char* function);
   static int Error(const std::string& message, const char* source, int line,

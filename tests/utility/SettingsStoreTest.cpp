@@ -1,0 +1,304 @@
+// The settings store behind PRegistryApp: round trips, batching, commits from
+// several processes, damaged files and unusable locations.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ReportCapture.h"
+#include "UtilityLib/PRegistryApp.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+const char kSettingsKey[] = "Software\\Korrin\\Korrin\\General\\Settings";
+
+std::unique_ptr<PRegistryApp> OpenKey(const char* key = kSettingsKey) {
+  std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
+  EXPECT_EQ(registry->SelectKey(key), 0);
+  return registry;
+}
+
+std::string Read(PRegistryApp* registry, const char* name) {
+  std::string value = "(missing)";
+  registry->ReadText(name, value, 0);
+  return value;
+}
+
+std::vector<std::string> FilesStartingWith(const std::string& dir, const std::string& prefix) {
+  std::vector<std::string> names;
+  if (DIR* listing = opendir(dir.c_str())) {
+    while (dirent* entry = readdir(listing)) {
+      std::string name = entry->d_name;
+      if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(dir + "/" + name);
+    }
+    closedir(listing);
+  }
+  return names;
+}
+
+// Each test works in its own configuration directory.
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = std::getenv("XDG_CONFIG_HOME");
+    UseFreshDirectory();
+  }
+  void TearDown() override { setenv("XDG_CONFIG_HOME", saved_.c_str(), 1); }
+
+  void UseFreshDirectory() {
+    config_ = korrin_test::MakeTempDir("config");
+    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+    dir_ = config_ + "/Korrin";
+    path_ = dir_ + "/registry";
+  }
+
+  std::string saved_;
+  std::string config_;
+  std::string dir_;
+  std::string path_;
+};
+
+TEST_F(SettingsStoreTest, StorePathFollowsTheEnvironment) {
+  EXPECT_EQ(PRegistryApp::StorePath(), path_);
+}
+
+TEST_F(SettingsStoreTest, AwkwardBytesRoundTrip) {
+  const std::vector<std::pair<std::string, std::string>> values = {
+      {"ZK_DB_Name", "Korrin_19d.qpd"},
+      {"multi line", "first\nsecond\r\nthird"},
+      {"name=with=equals", "value=with=equals"},
+      {"brackets]", "[x]"},
+      {"back\\slash", "C:\\Temp\\\\x41"},
+      {"control", "\x01\x02\t\x1F\x7F"},
+      {"#hash", "#not a comment"},
+      {"[bracket", " spaces around "},
+      {"Gr\xC3\xB6\xC3\x9F" "e", "40 \xE2\x82\xAC / m\xC2\xB3"},
+      {"empty", ""},
+  };
+  const char* awkwardKey = "Software\\Korrin\\odd]key=\x01";
+  {
+    auto registry = OpenKey(awkwardKey);
+    for (const auto& value : values) {
+      ASSERT_EQ(registry->WriteText(value.first.c_str(), value.second.c_str()), 0);
+    }
+    ASSERT_EQ(registry->Flush(), 0);
+  }
+  auto reader = OpenKey(awkwardKey);
+  for (const auto& value : values) {
+    EXPECT_EQ(Read(reader.get(), value.first.c_str()), value.second) << value.first;
+  }
+  // The file stays readable for a person: plain values and UTF-8 as they are.
+  std::string file = korrin_test::ReadFile(path_);
+  EXPECT_EQ(file.compare(0, 34, "# Korrin settings store, format 1\n"), 0) << file;
+  EXPECT_NE(file.find("\nZK_DB_Name=Korrin_19d.qpd\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("\nGr\xC3\xB6\xC3\x9F" "e=40 \xE2\x82\xAC / m\xC2\xB3\n"),
+            std::string::npos);
+}
+
+TEST_F(SettingsStoreTest, PendingWritesStayInTheObjectUntilFlushed) {
+  auto writer = OpenKey();
+  auto reader = OpenKey();
+  ASSERT_EQ(writer->WriteText("Language", "1512"), 0);
+  EXPECT_EQ(Read(writer.get(), "Language"), "1512");  // own writes are visible
+  EXPECT_EQ(Read(reader.get(), "Language"), "(missing)");
+  EXPECT_FALSE(korrin_test::PathExists(path_));
+
+  ASSERT_EQ(writer->Flush(), 0);
+  EXPECT_EQ(Read(reader.get(), "Language"), "(missing)");  // still its snapshot
+  ASSERT_EQ(reader->SelectKey(kSettingsKey), 0);
+  EXPECT_EQ(Read(reader.get(), "Language"), "1512");
+  EXPECT_EQ(Read(OpenKey().get(), "Language"), "1512");
+}
+
+TEST_F(SettingsStoreTest, DestructionCommitsAndKeysStayApart) {
+  {
+    auto registry = OpenKey("Software\\Korrin\\A");
+    registry->WriteText("Value", "in A");
+    ASSERT_EQ(registry->SelectKey("Software\\Korrin\\B"), 0);
+    registry->WriteText("Value", "in B");
+  }
+  EXPECT_EQ(Read(OpenKey("Software\\Korrin\\A").get(), "Value"), "in A");
+  EXPECT_EQ(Read(OpenKey("Software\\Korrin\\B").get(), "Value"), "in B");
+  EXPECT_EQ(Read(OpenKey("Software\\Korrin\\C").get(), "Value"), "(missing)");
+}
+
+TEST_F(SettingsStoreTest, CommitsOfTwoObjectsMerge) {
+  auto first = OpenKey();
+  auto second = OpenKey();
+  first->WriteText("Shared", "first");
+  first->WriteText("OnlyFirst", "1");
+  second->WriteText("Shared", "second");
+  second->WriteText("OnlySecond", "2");
+  ASSERT_EQ(first->Flush(), 0);
+  ASSERT_EQ(second->Flush(), 0);
+  auto reader = OpenKey();
+  EXPECT_EQ(Read(reader.get(), "OnlyFirst"), "1");
+  EXPECT_EQ(Read(reader.get(), "OnlySecond"), "2");
+  EXPECT_EQ(Read(reader.get(), "Shared"), "second");  // the later commit wins
+  EXPECT_EQ(Read(second.get(), "OnlyFirst"), "1");    // a commit refreshes the snapshot
+  EXPECT_EQ(Read(first.get(), "OnlySecond"), "(missing)");  // until then: its snapshot
+}
+
+TEST_F(SettingsStoreTest, ConcurrentProcessesKeepEachOthersValues) {
+  const int kChildren = 4;
+  const int kRounds = 25;
+  std::vector<pid_t> children;
+  for (int child = 0; child < kChildren; ++child) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int failures = 0;
+      for (int round = 0; round < kRounds; ++round) {
+        PRegistryApp* registry = PRegistryApp::Get();
+        std::string name = "child" + std::to_string(child) + "-" + std::to_string(round);
+        if (registry->SelectKey(kSettingsKey) != 0) ++failures;
+        if (registry->WriteText(name.c_str(), std::to_string(round * 31).c_str()) != 0) {
+          ++failures;
+        }
+        registry->WriteText(("last" + std::to_string(child)).c_str(),
+                            std::to_string(round).c_str());
+        if (round % 2 == 0 && registry->Flush() != 0) ++failures;
+        delete registry;  // commits what is still pending
+      }
+      _exit(failures == 0 ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  auto reader = OpenKey();
+  for (int child = 0; child < kChildren; ++child) {
+    for (int round = 0; round < kRounds; ++round) {
+      std::string name = "child" + std::to_string(child) + "-" + std::to_string(round);
+      EXPECT_EQ(Read(reader.get(), name.c_str()), std::to_string(round * 31)) << name;
+    }
+    EXPECT_EQ(Read(reader.get(), ("last" + std::to_string(child)).c_str()),
+              std::to_string(kRounds - 1));
+  }
+  EXPECT_TRUE(FilesStartingWith(dir_, "registry.tmp").empty());
+}
+
+TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsAfresh) {
+  const std::string header = "# Korrin settings store, format 1\n";
+  struct Case {
+    std::string bytes;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"[Software]\nA=1\n", "line 1"},
+      {"# Korrin settings store, format 9\n[K]\nA=1\n", "line 1"},
+      {header + "[K]\nA=1\ngarbage\n", "line 4"},
+      {header + "[K]\nA=bad \\escape\n", "line 3"},
+      {header + "A=1\n", "line 2"},
+      {header + "[K]\nA=" + std::string("\xFF\x00\x01", 3) + "\n", "line 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    UseFreshDirectory();
+    ASSERT_TRUE(korrin_test::PathExists(config_));
+    mkdir(dir_.c_str(), 0700);
+    korrin_test::WriteFile(path_, c.bytes);
+
+    korrin_test::ReportCapture capture;
+    auto registry = OpenKey();
+    EXPECT_EQ(Read(registry.get(), "A"), "(missing)");
+    EXPECT_TRUE(capture.Saw({path_, c.line, "damaged"}));
+    ASSERT_EQ(capture.reports().size(), 1u);
+    EXPECT_EQ(capture.reports()[0].kind, PDebugReport::kWarning);
+
+    std::vector<std::string> aside = FilesStartingWith(dir_, "registry.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(korrin_test::ReadFile(aside[0]), c.bytes);
+    EXPECT_NE(capture.reports()[0].message.find(aside[0]), std::string::npos);
+
+    registry->WriteText("A", "fresh");
+    ASSERT_EQ(registry->Flush(), 0);
+    EXPECT_EQ(Read(OpenKey().get(), "A"), "fresh");
+    EXPECT_EQ(korrin_test::ReadFile(aside[0]), c.bytes);
+    EXPECT_EQ(capture.reports().size(), 1u);
+  }
+}
+
+TEST_F(SettingsStoreTest, SecondDamagedFileGetsItsOwnName) {
+  korrin_test::ReportCapture capture;
+  mkdir(dir_.c_str(), 0700);
+  korrin_test::WriteFile(path_, "first damaged file\n");
+  OpenKey();
+  korrin_test::WriteFile(path_, "second damaged file\n");
+  OpenKey();
+  std::vector<std::string> aside = FilesStartingWith(dir_, "registry.damaged-");
+  ASSERT_EQ(aside.size(), 2u);
+  std::string both = korrin_test::ReadFile(aside[0]) + korrin_test::ReadFile(aside[1]);
+  EXPECT_NE(both.find("first damaged file\n"), std::string::npos);
+  EXPECT_NE(both.find("second damaged file\n"), std::string::npos);
+}
+
+TEST_F(SettingsStoreTest, UnusableLocationFailsSelection) {
+  korrin_test::ReportCapture capture;
+  std::string file = config_ + "/plain-file";
+  korrin_test::WriteFile(file, "x");
+  setenv("XDG_CONFIG_HOME", file.c_str(), 1);
+  std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
+  EXPECT_LT(registry->SelectKey(kSettingsKey), 0);
+  EXPECT_LT(registry->WriteText("A", "1"), 0);
+  EXPECT_EQ(registry->Flush(), 0);  // nothing pending
+  EXPECT_TRUE(capture.Saw({"cannot be created"}));
+  EXPECT_EQ(korrin_test::ReadFile(file), "x");
+
+  setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+  EXPECT_LT(registry->SelectKey(""), 0);
+  EXPECT_LT(registry->SelectKey(nullptr), 0);
+  EXPECT_LT(registry->WriteText("A", "1"), 0);
+}
+
+TEST_F(SettingsStoreTest, FailedCommitKeepsThePendingWrites) {
+  korrin_test::ReportCapture capture;
+  auto registry = OpenKey();
+  ASSERT_EQ(registry->WriteText("Kept", "yes"), 0);
+  ASSERT_EQ(mkdir(path_.c_str(), 0700), 0);  // the file's place is taken
+  EXPECT_LT(registry->Flush(), 0);
+  EXPECT_TRUE(capture.Saw({path_}));
+  EXPECT_EQ(Read(registry.get(), "Kept"), "yes");
+  ASSERT_EQ(rmdir(path_.c_str()), 0);
+  EXPECT_EQ(registry->Flush(), 0);
+  EXPECT_EQ(Read(OpenKey().get(), "Kept"), "yes");
+}
+
+TEST_F(SettingsStoreTest, MissingValuesLeaveTheBufferUnchanged) {
+  auto registry = OpenKey();
+  registry->WriteText("Name", "Gr\xC3\xB6\xC3\x9F" "e");
+  char buffer[16] = "unchanged";
+  EXPECT_EQ(registry->ReadText("Other", buffer, sizeof(buffer), 0), -1);
+  EXPECT_STREQ(buffer, "unchanged");
+  std::string out = "unchanged";
+  EXPECT_EQ(registry->ReadText("Other", out, 0), -1);
+  EXPECT_EQ(out, "unchanged");
+  EXPECT_EQ(registry->ReadText(nullptr, out, 0), -1);
+
+  struct Case {
+    int size;
+    const char* expected;
+  };
+  // "Größe" is G r ö(2) ß(2) e: a short buffer never holds half a character.
+  for (const Case& c : {Case{16, "Gr\xC3\xB6\xC3\x9F" "e"}, Case{4, "Gr"},
+                        Case{5, "Gr\xC3\xB6"}, Case{1, ""}}) {
+    std::memset(buffer, '#', sizeof(buffer));
+    EXPECT_EQ(registry->ReadText("Name", buffer, c.size, 0), 0);
+    EXPECT_STREQ(buffer, c.expected) << c.size;
+  }
+  EXPECT_EQ(registry->ReadText("Name", buffer, 0, 0), -1);
+}
+
+}  // namespace
