@@ -94,20 +94,24 @@ std::unique_ptr<TextDatabase> TextDatabase::Load(const std::string& dataPath,
 bool TextDatabase::CheckData(const std::string& path, std::string* problem) const {
   const std::string& file = data_;
   if (file.size() < kDataHeaderSize) {
-    return Fail(path, "is truncated: " + std::to_string(file.size()) +
-                          " bytes, shorter than the data file header (" +
-                          std::to_string(kDataHeaderSize) + " bytes)", problem);
+    return Fail(path,
+                "is truncated: " + std::to_string(file.size()) +
+                    " bytes, shorter than the data file header (" +
+                    std::to_string(kDataHeaderSize) + " bytes)",
+                problem);
   }
   if (!HasMagic(file, kDataMagic)) {
-    return Fail(path, HasMagic(file, kIndexMagic)
-                          ? "is an index file where the data file was expected"
-                          : "is not a text database data file (wrong magic)", problem);
+    return Fail(path,
+                HasMagic(file, kIndexMagic) ? "is an index file where the data file was expected"
+                                            : "is not a text database data file (wrong magic)",
+                problem);
   }
   const unsigned char* p = Bytes(file);
   uint32_t version = ReadU32(p + kDataVersionOffset);
   if (version != kFormatVersion) {
-    return Fail(path, "has format version " + std::to_string(version) +
-                          "; this library reads version " + std::to_string(kFormatVersion),
+    return Fail(path,
+                "has format version " + std::to_string(version) + "; this library reads version " +
+                    std::to_string(kFormatVersion),
                 problem);
   }
   if (ReadU32(p + kDataHeaderCrcOffset) != Crc32(p, kDataHeaderCrcOffset)) {
@@ -115,9 +119,11 @@ bool TextDatabase::CheckData(const std::string& path, std::string* problem) cons
   }
   uint32_t textBytes = ReadU32(p + kDataTextBytesOffset);
   if (textBytes != file.size() - kDataHeaderSize) {
-    return Fail(path, "is truncated or damaged: its header announces " +
-                          std::to_string(textBytes) + " bytes of texts, the file holds " +
-                          std::to_string(file.size() - kDataHeaderSize), problem);
+    return Fail(path,
+                "is truncated or damaged: its header announces " + std::to_string(textBytes) +
+                    " bytes of texts, the file holds " +
+                    std::to_string(file.size() - kDataHeaderSize),
+                problem);
   }
   if (ReadU32(p + kDataTextCrcOffset) != Crc32(p + kDataHeaderSize, textBytes)) {
     return Fail(path, "has damaged texts (checksum mismatch)", problem);
@@ -131,20 +137,24 @@ bool TextDatabase::CheckData(const std::string& path, std::string* problem) cons
 bool TextDatabase::ReadIndex(const std::string& path, const std::string& dataPath,
                              const std::string& index, std::string* problem) {
   if (index.size() < kIndexHeaderSize) {
-    return Fail(path, "is truncated: " + std::to_string(index.size()) +
-                          " bytes, shorter than the index file header (" +
-                          std::to_string(kIndexHeaderSize) + " bytes)", problem);
+    return Fail(path,
+                "is truncated: " + std::to_string(index.size()) +
+                    " bytes, shorter than the index file header (" +
+                    std::to_string(kIndexHeaderSize) + " bytes)",
+                problem);
   }
   if (!HasMagic(index, kIndexMagic)) {
-    return Fail(path, HasMagic(index, kDataMagic)
-                          ? "is a data file where the index file was expected"
-                          : "is not a text database index file (wrong magic)", problem);
+    return Fail(path,
+                HasMagic(index, kDataMagic) ? "is a data file where the index file was expected"
+                                            : "is not a text database index file (wrong magic)",
+                problem);
   }
   const unsigned char* p = Bytes(index);
   uint32_t version = ReadU32(p + kIndexVersionOffset);
   if (version != kFormatVersion) {
-    return Fail(path, "has format version " + std::to_string(version) +
-                          "; this library reads version " + std::to_string(kFormatVersion),
+    return Fail(path,
+                "has format version " + std::to_string(version) + "; this library reads version " +
+                    std::to_string(kFormatVersion),
                 problem);
   }
   if (ReadU32(p + kIndexHeaderCrcOffset) != Crc32(p, kIndexHeaderCrcOffset)) {
@@ -152,14 +162,17 @@ bool TextDatabase::ReadIndex(const std::string& path, const std::string& dataPat
   }
   uint32_t entrySize = ReadU32(p + kIndexEntrySizeOffset);
   if (entrySize != kIndexEntrySize) {
-    return Fail(path, "has entries of " + std::to_string(entrySize) + " bytes; expected " +
-                          std::to_string(kIndexEntrySize), problem);
+    return Fail(path,
+                "has entries of " + std::to_string(entrySize) + " bytes; expected " +
+                    std::to_string(kIndexEntrySize),
+                problem);
   }
   uint64_t count = ReadU32(p + kIndexCountOffset);
   if (count * kIndexEntrySize != index.size() - kIndexHeaderSize) {
-    return Fail(path, "is truncated or damaged: its header announces " + std::to_string(count) +
-                          " entries, the file holds " +
-                          std::to_string(index.size() - kIndexHeaderSize) + " bytes of entries",
+    return Fail(path,
+                "is truncated or damaged: its header announces " + std::to_string(count) +
+                    " entries, the file holds " + std::to_string(index.size() - kIndexHeaderSize) +
+                    " bytes of entries",
                 problem);
   }
   const unsigned char* entries = p + kIndexHeaderSize;
@@ -169,8 +182,9 @@ bool TextDatabase::ReadIndex(const std::string& path, const std::string& dataPat
   }
   if (ReadU32(p + kIndexDataSizeOffset) != data_.size() ||
       ReadU32(p + kIndexDataCrcOffset) != Crc32(data_.data(), data_.size())) {
-    return Fail(path, "does not belong to the data file '" + dataPath +
-                          "': the two come from different compiles or the data file was changed",
+    return Fail(path,
+                "does not belong to the data file '" + dataPath +
+                    "': the two come from different compiles or the data file was changed",
                 problem);
   }
 
@@ -184,8 +198,8 @@ bool TextDatabase::ReadIndex(const std::string& path, const std::string& dataPat
       return "entry " + std::to_string(i) + " (language " + std::to_string(entry.language) +
              ", number " + std::to_string(entry.number) + ")";
     };
-    if (entry.language < kFirstLanguage || entry.language > kLastLanguage ||
-        ReadU16(e + 2) != 0 || entry.number == 0 || entry.number > kMaxTextNumber) {
+    if (entry.language < kFirstLanguage || entry.language > kLastLanguage || ReadU16(e + 2) != 0 ||
+        entry.number == 0 || entry.number > kMaxTextNumber) {
       return Fail(path, "has an invalid " + where(), problem);
     }
     if (entry.offset >= textBytes) {
@@ -193,8 +207,9 @@ bool TextDatabase::ReadIndex(const std::string& path, const std::string& dataPat
     }
     const char* text = texts + entry.offset;
     if (!IsValidUtf8(text, std::strlen(text))) {
-      return Fail(dataPath, "has a text that is not valid UTF-8 (offset " +
-                                std::to_string(entry.offset) + ", " + where() + " of the index)",
+      return Fail(dataPath,
+                  "has a text that is not valid UTF-8 (offset " + std::to_string(entry.offset) +
+                      ", " + where() + " of the index)",
                   problem);
     }
     if (!entries_.empty()) {
@@ -202,7 +217,8 @@ bool TextDatabase::ReadIndex(const std::string& path, const std::string& dataPat
       if (last.language == entry.language && last.number == entry.number) {
         return Fail(path, "has a duplicate " + where(), problem);
       }
-      if (std::make_pair(last.language, last.number) > std::make_pair(entry.language, entry.number)) {
+      if (std::make_pair(last.language, last.number) >
+          std::make_pair(entry.language, entry.number)) {
         return Fail(path, "has " + where() + " out of order", problem);
       }
     }

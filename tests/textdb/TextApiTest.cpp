@@ -1,7 +1,5 @@
 // TextAPI on compiled fixtures: languages and the English fallback, missing
 // texts, pointer lifetime, handles and concurrent use.
-#include "UtilityLib/TextAPI.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -9,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "UtilityLib/TextAPI.h"
 #include "textdb/TextDbTestSupport.h"
 
 namespace {

@@ -26,14 +26,16 @@ std::string RandomBytes(size_t size, unsigned seed) {
 // Recomputes every checksum of a crafted pair, so that only the deeper
 // checks (versions, entries, texts) can catch what was changed.
 void Reseal(std::string* data, std::string* index) {
-  fmt::StoreU32(data, fmt::kDataTextCrcOffset,
-                fmt::Crc32(data->data() + fmt::kDataHeaderSize, data->size() - fmt::kDataHeaderSize));
-  fmt::StoreU32(data, fmt::kDataHeaderCrcOffset, fmt::Crc32(data->data(), fmt::kDataHeaderCrcOffset));
+  fmt::StoreU32(
+      data, fmt::kDataTextCrcOffset,
+      fmt::Crc32(data->data() + fmt::kDataHeaderSize, data->size() - fmt::kDataHeaderSize));
+  fmt::StoreU32(data, fmt::kDataHeaderCrcOffset,
+                fmt::Crc32(data->data(), fmt::kDataHeaderCrcOffset));
   fmt::StoreU32(index, fmt::kIndexDataSizeOffset, static_cast<uint32_t>(data->size()));
   fmt::StoreU32(index, fmt::kIndexDataCrcOffset, fmt::Crc32(data->data(), data->size()));
-  fmt::StoreU32(index, fmt::kIndexEntriesCrcOffset,
-                fmt::Crc32(index->data() + fmt::kIndexHeaderSize,
-                           index->size() - fmt::kIndexHeaderSize));
+  fmt::StoreU32(
+      index, fmt::kIndexEntriesCrcOffset,
+      fmt::Crc32(index->data() + fmt::kIndexHeaderSize, index->size() - fmt::kIndexHeaderSize));
   fmt::StoreU32(index, fmt::kIndexHeaderCrcOffset,
                 fmt::Crc32(index->data(), fmt::kIndexHeaderCrcOffset));
 }
@@ -90,7 +92,8 @@ TEST_F(TextDatabaseDamageTest, TheIntactPairOpens) {
 
 TEST_F(TextDatabaseDamageTest, MissingForeignAndSwappedFilesAreRefused) {
   std::string missing = dir_ + "/missing.db";
-  std::string other = korrin_test::CompileFixture({{"en.txt", "language = 1512\n1 = other\n"}}).data;
+  std::string other =
+      korrin_test::CompileFixture({{"en.txt", "language = 1512\n1 = other\n"}}).data;
   ExpectRefused(missing, good_.index, missing, "cannot be opened");
   ExpectRefused(good_.data, missing, missing, "cannot be opened");
   ExpectRefused(dir_, good_.index, dir_, "not a regular file");
@@ -150,8 +153,8 @@ TEST_F(TextDatabaseDamageTest, ConsistentButInvalidContentsAreRefused) {
        [](std::string*, std::string* i) { fmt::StoreU32(i, fmt::kIndexEntrySizeOffset, 16); },
        false, "entries of 16 bytes"},
       {"entry count too high",
-       [](std::string*, std::string* i) { fmt::StoreU32(i, fmt::kIndexCountOffset, 1000); },
-       false, "1000 entries"},
+       [](std::string*, std::string* i) { fmt::StoreU32(i, fmt::kIndexCountOffset, 1000); }, false,
+       "1000 entries"},
       {"offset outside the texts",
        [](std::string* d, std::string* i) {
          fmt::StoreU32(i, EntryByte(0, 8), static_cast<uint32_t>(d->size()));
@@ -159,8 +162,8 @@ TEST_F(TextDatabaseDamageTest, ConsistentButInvalidContentsAreRefused) {
        false, "pointing outside the texts"},
       {"language outside 1500..1599",
        [](std::string*, std::string* i) { (*i)[EntryByte(0, 0)] = 0; }, false, "invalid entry 0"},
-      {"reserved bytes not zero",
-       [](std::string*, std::string* i) { (*i)[EntryByte(1, 2)] = 1; }, false, "invalid entry 1"},
+      {"reserved bytes not zero", [](std::string*, std::string* i) { (*i)[EntryByte(1, 2)] = 1; },
+       false, "invalid entry 1"},
       {"text number zero",
        [](std::string*, std::string* i) { fmt::StoreU32(i, EntryByte(0, 4), 0); }, false,
        "invalid entry 0"},
@@ -176,11 +179,10 @@ TEST_F(TextDatabaseDamageTest, ConsistentButInvalidContentsAreRefused) {
          i->replace(EntryByte(1, 0), 12, first);
        },
        false, "out of order"},
-      {"last text not terminated",
-       [](std::string* d, std::string*) { d->back() = 'x'; }, true, "no terminating NUL"},
-      {"text not UTF-8",
-       [](std::string* d, std::string*) { (*d)[fmt::kDataHeaderSize] = '\xFF'; }, true,
-       "not valid UTF-8"},
+      {"last text not terminated", [](std::string* d, std::string*) { d->back() = 'x'; }, true,
+       "no terminating NUL"},
+      {"text not UTF-8", [](std::string* d, std::string*) { (*d)[fmt::kDataHeaderSize] = '\xFF'; },
+       true, "not valid UTF-8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -118,8 +118,8 @@ TEST(TextSource, ReportsEachMistakeWithFileAndLine) {
 TEST(TextSource, ReportsEveryProblemOfAFileInOneRun) {
   LanguageSource parsed;
   std::vector<std::string> errors;
-  EXPECT_FALSE(ParseTextSource("de.txt", "language = 1503\nx = 1\n2 = ok\n3 = \\z\n", &parsed,
-                               &errors));
+  EXPECT_FALSE(
+      ParseTextSource("de.txt", "language = 1503\nx = 1\n2 = ok\n3 = \\z\n", &parsed, &errors));
   ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
   EXPECT_EQ(errors[0].rfind("de.txt:2: ", 0), 0u);
   EXPECT_EQ(errors[1].rfind("de.txt:4: ", 0), 0u);
@@ -129,8 +129,8 @@ TEST(TextDbCompiler, ReportsADuplicateAcrossFilesOfOneLanguage) {
   std::vector<LanguageSource> sources(2);
   std::vector<std::string> errors;
   ASSERT_TRUE(ParseTextSource("a.txt", "language = 1512\n1 = one\n", &sources[0], &errors));
-  ASSERT_TRUE(ParseTextSource("b.txt", "language = 1512\n2 = two\n1 = again\n", &sources[1],
-                              &errors));
+  ASSERT_TRUE(
+      ParseTextSource("b.txt", "language = 1512\n2 = two\n1 = again\n", &sources[1], &errors));
   korrin_textdb::TextDatabaseImage image;
   EXPECT_FALSE(korrin_textdb::BuildTextDatabase(sources, &image, &errors));
   ASSERT_EQ(errors.size(), 1u);
@@ -140,14 +140,16 @@ TEST(TextDbCompiler, ReportsADuplicateAcrossFilesOfOneLanguage) {
 TEST(TextDbCompiler, StoresEqualTextsOnce) {
   std::vector<LanguageSource> sources(2);
   std::vector<std::string> errors;
-  ASSERT_TRUE(ParseTextSource("en.txt", "language = 1512\n1 = Korrin\n2 = mm\n", &sources[0],
-                              &errors));
-  ASSERT_TRUE(ParseTextSource("de.txt", "language = 1503\n1 = Korrin\n2 = mm\n", &sources[1],
-                              &errors));
+  ASSERT_TRUE(
+      ParseTextSource("en.txt", "language = 1512\n1 = Korrin\n2 = mm\n", &sources[0], &errors));
+  ASSERT_TRUE(
+      ParseTextSource("de.txt", "language = 1503\n1 = Korrin\n2 = mm\n", &sources[1], &errors));
   korrin_textdb::TextDatabaseImage image;
   ASSERT_TRUE(korrin_textdb::BuildTextDatabase(sources, &image, &errors));
-  EXPECT_EQ(image.data.size(), korrin_textdb::kDataHeaderSize + std::string("Korrin\0mm\0", 10).size());
-  EXPECT_EQ(image.index.size(), korrin_textdb::kIndexHeaderSize + 4 * korrin_textdb::kIndexEntrySize);
+  EXPECT_EQ(image.data.size(),
+            korrin_textdb::kDataHeaderSize + std::string("Korrin\0mm\0", 10).size());
+  EXPECT_EQ(image.index.size(),
+            korrin_textdb::kIndexHeaderSize + 4 * korrin_textdb::kIndexEntrySize);
 }
 
 TEST(TextDbCompiler, Crc32MatchesTheCommonCheckValue) {
@@ -173,14 +175,14 @@ TEST(TextDbCompiler, FailedCompileKeepsPreviousOutputs) {
   EXPECT_EQ(FileNames(dir), (std::vector<std::string>{"T.db", "T.ddq", "bad.txt", "good.txt"}));
 
   errors.clear();
-  EXPECT_FALSE(korrin_textdb::CompileTextDatabase({good, dir + "/missing.txt"}, data, index,
-                                                  &errors));
+  EXPECT_FALSE(
+      korrin_textdb::CompileTextDatabase({good, dir + "/missing.txt"}, data, index, &errors));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].rfind(dir + "/missing.txt: cannot open", 0), 0u) << errors[0];
 
   errors.clear();
-  EXPECT_FALSE(korrin_textdb::CompileTextDatabase({good}, dir + "/no-such-dir/T.db", index,
-                                                  &errors));
+  EXPECT_FALSE(
+      korrin_textdb::CompileTextDatabase({good}, dir + "/no-such-dir/T.db", index, &errors));
   EXPECT_EQ(korrin_test::ReadFile(index), oldIndex);
 }
 
@@ -190,8 +192,8 @@ TEST(TextDbCompilerTool, ExitsNonZeroWithFileLineReportsAndWritesNothing) {
   if (!korrin_test::PathExists(tool)) GTEST_SKIP() << "korrin-textdbc not built";
   std::string dir = korrin_test::MakeTempDir("textdb-tool");
   korrin_test::WriteFile(dir + "/en.txt", "language = 1512\n1 = Korrin\n2 = a\\x\n");
-  std::string command = "'" + tool + "' --data '" + dir + "/T.db' --index '" + dir +
-                        "/T.ddq' '" + dir + "/en.txt' 2>'" + dir + "/stderr'";
+  std::string command = "'" + tool + "' --data '" + dir + "/T.db' --index '" + dir + "/T.ddq' '" +
+                        dir + "/en.txt' 2>'" + dir + "/stderr'";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

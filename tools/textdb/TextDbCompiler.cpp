@@ -114,8 +114,8 @@ bool BuildTextDatabase(const std::vector<LanguageSource>& sources, TextDatabaseI
       continue;
     }
     for (const SourceText& text : source.texts) {
-      auto inserted = entries.emplace(EntryKey(source.language, text.number),
-                                      Definition{&text, &source});
+      auto inserted =
+          entries.emplace(EntryKey(source.language, text.number), Definition{&text, &source});
       if (!inserted.second) {
         const Definition& first = inserted.first->second;
         errors->push_back(source.file + ":" + std::to_string(text.line) +

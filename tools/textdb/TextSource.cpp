@@ -87,16 +87,24 @@ bool Unescape(const std::string& raw, std::string* text, std::string* problem) {
     }
     char c = raw[++i];
     switch (c) {
-      case 't': text->push_back('\t'); break;
-      case 'n': text->push_back('\n'); break;
-      case 's': text->push_back(' '); break;
-      case '\\': text->push_back('\\'); break;
+      case 't':
+        text->push_back('\t');
+        break;
+      case 'n':
+        text->push_back('\n');
+        break;
+      case 's':
+        text->push_back(' ');
+        break;
+      case '\\':
+        text->push_back('\\');
+        break;
       default: {
         // Name the whole character after the backslash, not just its first byte.
         size_t end = i + 1;
         while (end < raw.size() && (static_cast<unsigned char>(raw[end]) & 0xc0) == 0x80) ++end;
-        *problem = "bad escape '\\" + raw.substr(i, end - i) +
-                   "' (known escapes: \\t \\n \\s \\\\)";
+        *problem =
+            "bad escape '\\" + raw.substr(i, end - i) + "' (known escapes: \\t \\n \\s \\\\)";
         return false;
       }
     }
@@ -126,7 +134,8 @@ class SourceParser {
       ParseLine(++lineNumber, line);
       start = end + 1;
     }
-    if (out_->languageLine == 0) Report(1, "missing language line (\"language = N\", N from 1500 to 1599)");
+    if (out_->languageLine == 0)
+      Report(1, "missing language line (\"language = N\", N from 1500 to 1599)");
     return ok_;
   }
 
@@ -164,8 +173,8 @@ class SourceParser {
 
   void ParseLanguage(int lineNumber, const std::string& value) {
     if (out_->languageLine != 0) {
-      Report(lineNumber, "second language line (the first is line " +
-                             std::to_string(out_->languageLine) + ")");
+      Report(lineNumber,
+             "second language line (the first is line " + std::to_string(out_->languageLine) + ")");
       return;
     }
     uint32_t language = 0;
@@ -223,8 +232,8 @@ class SourceParser {
 
 }  // namespace
 
-bool ParseTextSource(const std::string& fileName, const std::string& contents,
-                     LanguageSource* out, std::vector<std::string>* errors) {
+bool ParseTextSource(const std::string& fileName, const std::string& contents, LanguageSource* out,
+                     std::vector<std::string>* errors) {
   SourceParser parser(fileName, out, errors);
   return parser.Parse(contents);
 }

@@ -23,22 +23,21 @@ struct SourceText {
 
 // What one source file holds.
 struct LanguageSource {
-  std::string file;      // the name used in reports
-  int language = 0;      // 1500..1599 once parsed successfully
-  int languageLine = 0;  // line of the "language = N" line, 0 when missing
+  std::string file;               // the name used in reports
+  int language = 0;               // 1500..1599 once parsed successfully
+  int languageLine = 0;           // line of the "language = N" line, 0 when missing
   std::vector<SourceText> texts;  // in file order
 };
 
 // Parses the contents of one source file. fileName names it in reports.
 // Appends each problem to *errors and returns true when there was none; on
 // false, *out holds what could be read but must not be compiled.
-bool ParseTextSource(const std::string& fileName, const std::string& contents,
-                     LanguageSource* out, std::vector<std::string>* errors);
+bool ParseTextSource(const std::string& fileName, const std::string& contents, LanguageSource* out,
+                     std::vector<std::string>* errors);
 
 // Reads the file at path and parses it as ParseTextSource does; a file that
 // cannot be read is reported as "<path>: <reason>".
-bool ReadTextSource(const std::string& path, LanguageSource* out,
-                    std::vector<std::string>* errors);
+bool ReadTextSource(const std::string& path, LanguageSource* out, std::vector<std::string>* errors);
 
 }  // namespace korrin_textdb
 
