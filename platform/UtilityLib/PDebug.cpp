@@ -124,8 +124,7 @@ int PDebug::Error(const char* message, const char* source, int line, const char*
                 function);
 }
 
-int PDebug::Error(const std::string& message, const char* source, int line,
-                  const char* function) {
+int PDebug::Error(const std::string& message, const char* source, int line, const char* function) {
   return Report(PDebugReport::kError, message, source, line, function);
 }
 

@@ -23,8 +23,7 @@ class PDebug {
   static constexpr int kBreakBit = 2;
 
   static int Error(const char* message, const char* source, int line, const char* function);
-  static int Error(const std::string& message, const char* source, int line,
-                   const char* function);
+  static int Error(const std::string& message, const char* source, int line, const char* function);
   static int Warning(const char* message, const char* source, int line, const char* function);
   static int Warning(const std::string& message, const char* source, int line,
                      const char* function);

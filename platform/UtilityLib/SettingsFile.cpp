@@ -18,8 +18,7 @@ void AppendHexEscape(unsigned char byte, std::string* out) {
 bool AlwaysEscaped(unsigned char byte) { return byte < 0x20 || byte == 0x7F || byte == '\\'; }
 
 // Bytes with a meaning in the line syntax at the given place.
-bool SyntaxByte(unsigned char byte, std::size_t position, std::size_t length,
-                SettingsField field) {
+bool SyntaxByte(unsigned char byte, std::size_t position, std::size_t length, SettingsField field) {
   // Edges are kept visible: editors and readers tend to lose outer spaces.
   if (byte == ' ' && (position == 0 || position + 1 == length)) return true;
   switch (field) {

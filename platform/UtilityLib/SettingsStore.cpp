@@ -139,17 +139,17 @@ int LoadLocked(const std::string& path, StoreLock* lock, SettingsKeys* keys) {
     if (ParseSettings(bytes, keys, &damage)) return 0;
     if (lock->exclusive()) break;
     if (lock->Upgrade() != 0) {
-      ReportProblem("Settings file " + path + " cannot be locked: " + ErrorText(errno),
-                    __LINE__, __func__);
+      ReportProblem("Settings file " + path + " cannot be locked: " + ErrorText(errno), __LINE__,
+                    __func__);
       return -1;
     }
   }
-  std::string where = " is damaged at line " + std::to_string(damage.line) + " (" +
-                      damage.reason + ")";
+  std::string where =
+      " is damaged at line " + std::to_string(damage.line) + " (" + damage.reason + ")";
   std::string aside = MoveAside(path);
   if (aside.empty()) {
-    ReportProblem("Settings file " + path + where + " and cannot be moved aside: " +
-                      ErrorText(errno) + "; it is left as it is",
+    ReportProblem("Settings file " + path + where +
+                      " and cannot be moved aside: " + ErrorText(errno) + "; it is left as it is",
                   __LINE__, __func__);
     return -1;
   }

@@ -24,8 +24,7 @@ int ReadSettingsStore(const std::string& path, SettingsKeys* keys);
 // an exclusive lock and replaces the file atomically. On success returns 0
 // and merged holds the file's new content; otherwise negative (reported)
 // with the file unchanged.
-int CommitSettingsStore(const std::string& path, const SettingsKeys& changes,
-                        SettingsKeys* merged);
+int CommitSettingsStore(const std::string& path, const SettingsKeys& changes, SettingsKeys* merged);
 
 }  // namespace korrin_util
 

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "UtilityLib/MemoryTracking.h"
 #include "ReportCapture.h"
+#include "UtilityLib/MemoryTracking.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "UtilityLib/PDebug.h"
 #include "ReportCapture.h"
+#include "UtilityLib/PDebug.h"
 #include "support/TestEnvironment.h"
 #include "win32/Win32.h"
 

@@ -39,7 +39,8 @@ class ReportCapture {
   bool Saw(const std::vector<std::string>& parts) {
     for (const PDebugReport& report : reports()) {
       bool all = true;
-      for (const std::string& part : parts) all = all && report.message.find(part) != std::string::npos;
+      for (const std::string& part : parts)
+        all = all && report.message.find(part) != std::string::npos;
       if (all) return true;
     }
     return false;

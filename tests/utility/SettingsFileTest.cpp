@@ -48,8 +48,11 @@ TEST(SettingsFileTest, EscapesOnlyWhatWouldBreakTheLine) {
       {"Software\\Korrin", SettingsField::kKey, "Software\\\\Korrin"},
       {"l1\nl2\r\t\x01\x7F", SettingsField::kValue, "l1\\nl2\\r\\t\\x01\\x7F"},
       {" padded ", SettingsField::kValue, "\\x20padded\\x20"},
-      {"Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC", SettingsField::kValue,
-       "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC"},
+      {"Gr\xC3\xB6\xC3\x9F"
+       "e \xE2\x82\xAC",
+       SettingsField::kValue,
+       "Gr\xC3\xB6\xC3\x9F"
+       "e \xE2\x82\xAC"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EscapeSettingsText(c.text, c.field), c.written) << c.text;
@@ -84,8 +87,9 @@ TEST(SettingsFileTest, AcceptsCommentsBlankLinesAndForeignLineEnds) {
   SettingsParseError error;
   ASSERT_TRUE(ParseSettings("", &keys, &error));
   EXPECT_TRUE(keys.empty());
-  std::string text = "# Korrin settings store, format 1\r\n\r\n# note\n[K]\r\nA=1\r\n"
-                     "A=2\n[K]\nB= spaced\n[L]\nC=x=y";  // no final line end
+  std::string text =
+      "# Korrin settings store, format 1\r\n\r\n# note\n[K]\r\nA=1\r\n"
+      "A=2\n[K]\nB= spaced\n[L]\nC=x=y";  // no final line end
   ASSERT_TRUE(ParseSettings(text, &keys, &error)) << error.line << " " << error.reason;
   SettingsKeys expected;
   expected["K"]["A"] = "2";

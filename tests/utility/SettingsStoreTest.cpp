@@ -1,8 +1,7 @@
 // The settings store behind PRegistryApp: round trips, batching, commits from
 // several processes, damaged files and unusable locations.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,7 +80,9 @@ TEST_F(SettingsStoreTest, AwkwardBytesRoundTrip) {
       {"control", "\x01\x02\t\x1F\x7F"},
       {"#hash", "#not a comment"},
       {"[bracket", " spaces around "},
-      {"Gr\xC3\xB6\xC3\x9F" "e", "40 \xE2\x82\xAC / m\xC2\xB3"},
+      {"Gr\xC3\xB6\xC3\x9F"
+       "e",
+       "40 \xE2\x82\xAC / m\xC2\xB3"},
       {"empty", ""},
   };
   const char* awkwardKey = "Software\\Korrin\\odd]key=\x01";
@@ -100,7 +101,8 @@ TEST_F(SettingsStoreTest, AwkwardBytesRoundTrip) {
   std::string file = korrin_test::ReadFile(path_);
   EXPECT_EQ(file.compare(0, 34, "# Korrin settings store, format 1\n"), 0) << file;
   EXPECT_NE(file.find("\nZK_DB_Name=Korrin_19d.qpd\n"), std::string::npos) << file;
-  EXPECT_NE(file.find("\nGr\xC3\xB6\xC3\x9F" "e=40 \xE2\x82\xAC / m\xC2\xB3\n"),
+  EXPECT_NE(file.find("\nGr\xC3\xB6\xC3\x9F"
+                      "e=40 \xE2\x82\xAC / m\xC2\xB3\n"),
             std::string::npos);
 }
 
@@ -143,8 +145,8 @@ TEST_F(SettingsStoreTest, CommitsOfTwoObjectsMerge) {
   auto reader = OpenKey();
   EXPECT_EQ(Read(reader.get(), "OnlyFirst"), "1");
   EXPECT_EQ(Read(reader.get(), "OnlySecond"), "2");
-  EXPECT_EQ(Read(reader.get(), "Shared"), "second");  // the later commit wins
-  EXPECT_EQ(Read(second.get(), "OnlyFirst"), "1");    // a commit refreshes the snapshot
+  EXPECT_EQ(Read(reader.get(), "Shared"), "second");        // the later commit wins
+  EXPECT_EQ(Read(second.get(), "OnlyFirst"), "1");          // a commit refreshes the snapshot
   EXPECT_EQ(Read(first.get(), "OnlySecond"), "(missing)");  // until then: its snapshot
 }
 
@@ -278,7 +280,9 @@ TEST_F(SettingsStoreTest, FailedCommitKeepsThePendingWrites) {
 
 TEST_F(SettingsStoreTest, MissingValuesLeaveTheBufferUnchanged) {
   auto registry = OpenKey();
-  registry->WriteText("Name", "Gr\xC3\xB6\xC3\x9F" "e");
+  registry->WriteText("Name",
+                      "Gr\xC3\xB6\xC3\x9F"
+                      "e");
   char buffer[16] = "unchanged";
   EXPECT_EQ(registry->ReadText("Other", buffer, sizeof(buffer), 0), -1);
   EXPECT_STREQ(buffer, "unchanged");
@@ -292,8 +296,10 @@ TEST_F(SettingsStoreTest, MissingValuesLeaveTheBufferUnchanged) {
     const char* expected;
   };
   // "Größe" is G r ö(2) ß(2) e: a short buffer never holds half a character.
-  for (const Case& c : {Case{16, "Gr\xC3\xB6\xC3\x9F" "e"}, Case{4, "Gr"},
-                        Case{5, "Gr\xC3\xB6"}, Case{1, ""}}) {
+  for (const Case& c : {Case{16,
+                             "Gr\xC3\xB6\xC3\x9F"
+                             "e"},
+                        Case{4, "Gr"}, Case{5, "Gr\xC3\xB6"}, Case{1, ""}}) {
     std::memset(buffer, '#', sizeof(buffer));
     EXPECT_EQ(registry->ReadText("Name", buffer, c.size, 0), 0);
     EXPECT_STREQ(buffer, c.expected) << c.size;

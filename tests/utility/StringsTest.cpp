@@ -23,9 +23,9 @@ TEST(GwGetSubstringTest, PartsOfASeparatedText) {
       {"a;bc;d", ';', 1, 10, 1, "bc"},
       {"a;bc;d", ';', 2, 10, 1, "d"},
       {"a;bc;d", ';', 3, 10, 0, ""},
-      {"a;;d", ';', 1, 10, 1, ""},   // empty part in the middle exists
-      {";a", ';', 0, 10, 1, ""},     // empty first part exists
-      {"a;b;", ';', 2, 10, 0, ""},   // nothing after a final separator
+      {"a;;d", ';', 1, 10, 1, ""},  // empty part in the middle exists
+      {";a", ';', 0, 10, 1, ""},    // empty first part exists
+      {"a;b;", ';', 2, 10, 0, ""},  // nothing after a final separator
       {"a;b;", ';', 1, 10, 1, "b"},
       {"", ';', 0, 10, 0, ""},
       {"whole", ';', 0, 10, 1, "whole"},
@@ -41,8 +41,8 @@ TEST(GwGetSubstringTest, PartsOfASeparatedText) {
       {nullptr, ';', 0, 10, 0, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.source ? c.source : "(null)") + " part " +
-                 std::to_string(c.index) + " max " + std::to_string(c.maxLength));
+    SCOPED_TRACE(std::string(c.source ? c.source : "(null)") + " part " + std::to_string(c.index) +
+                 " max " + std::to_string(c.maxLength));
     char out[16];
     std::memset(out, '#', sizeof(out));
     int exists = gwgetsubstring(out, c.source, c.separator, c.index, c.maxLength);
@@ -66,12 +66,8 @@ TEST(GwMakeSzTest, TerminatedCopyOfAFixedField) {
   };
   const char full[4] = {'A', 'B', 'C', 'D'};  // fills its field: no terminator
   const Case cases[] = {
-      {full, 4, "ABCD"},
-      {full, 2, "AB"},
-      {"AB\0D", 4, "AB"},
-      {"", 4, ""},
-      {full, 0, ""},
-      {nullptr, 4, ""},
+      {full, 4, "ABCD"}, {full, 2, "AB"}, {"AB\0D", 4, "AB"},
+      {"", 4, ""},       {full, 0, ""},   {nullptr, 4, ""},
   };
   for (const Case& c : cases) {
     char out[8];
