@@ -105,4 +105,18 @@ int pdb_get_family_members(int16_t handle, const char* recordClass, const char* 
 // Number of records (0 for a bad handle).
 int pdb_record_count(int16_t handle);
 
+// --- Additions of this implementation ---
+
+// Negative results of pdb_open_database.
+const int16_t kPdbOpenCannotOpen = -1;     // missing, unreadable, not a regular file
+const int16_t kPdbOpenNotDatabase = -2;    // not SQLite, or no product database marker
+const int16_t kPdbOpenDamaged = -3;        // marked as a product database, inconsistent
+const int16_t kPdbOpenTooMany = -4;        // every handle is in use
+// Databases that can be open at the same time (handles 0 to this - 1).
+const int kPdbMaxOpenDatabases = 64;
+
+// Attribute numbers of the record, ascending, into *numbers (may be null).
+// Returns their number, or -1 for a bad handle or record.
+int pdb_list_attributes(int16_t handle, PdbRecord* record, std::vector<int>* numbers);
+
 #endif  // KORRIN_PRODUCTDBLIB_PRODUCTDB_H_
