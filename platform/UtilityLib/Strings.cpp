@@ -49,7 +49,7 @@ int gwgetsubstring(char* out, const char* source, char separator, int index, int
   if (length == 0 && !followedBySeparator) return 0;
   std::size_t copied =
       korrin_util::Utf8BoundedLength(part, length, static_cast<std::size_t>(maxLength) - 1);
-  std::memcpy(out, part, copied);
+  std::memmove(out, part, copied);  // out may be the source itself
   out[copied] = '\0';
   return 1;
 }

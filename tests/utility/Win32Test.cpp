@@ -1,6 +1,5 @@
 // The POSIX services behind Win32.h.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
