@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
+#include "Bl/FixedText.h"
 #include "Bl/RegistryAccess.h"
 #include "ProductDbLib/ProductDb.h"
 #include "UtilityLib/PDebug.h"
@@ -20,9 +22,10 @@ const char kTextDataFile[] = "Korrin_Text.db";
 const char kTextIndexFile[] = "Korrin_Text.ddq";
 const char kDefaultDatabaseFile[] = "Korrin_19d.qpd";
 
-// Joins a directory and a file name into a path of at most 259 characters.
+// Joins a directory and a file name into out (kPathWidth bytes): at most
+// 259 characters and a terminator.
 void JoinPath(char* out, const char* directory, const char* name) {
-  std::snprintf(out, kPathWidth, "%s/%s", directory, name);
+  CopyTerminatedText(out, kPathWidth, (std::string(directory) + "/" + name).c_str());
 }
 
 }  // namespace
@@ -54,7 +57,8 @@ C_BLDll2::C_BLDll2() : DatabaseHandle(-1), TextHandle(0) {
 
   const char* product = TextAPI_Str(TextHandle, 2);
   const char* maker = TextAPI_Str(TextHandle, 1);
-  std::snprintf(Title, kPathWidth, "%s - %s %s", maker, product, version);
+  CopyTerminatedText(Title, kPathWidth,
+                     (std::string(maker) + " - " + product + " " + version).c_str());
   JoinPath(TextFilePath, ProgramDirectory, TextAPI_Str(TextHandle, 3));
   DatabasePath[0] = 0;
 
