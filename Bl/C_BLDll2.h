@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Bl/Converter.h"
+#include "ProductDbLib/ProductDb.h"
 #include "korrin/C_BLDll.h"
 
 // Width of the object's path and title texts, terminator included.
@@ -117,6 +118,48 @@ class C_BLDll2 : public C_BLDll {
   int FreeItemArray(AccessoryItem** array);
   // Clears trailing blanks, line ends and zeros of a fixed-width field.
   static char* TrimRight(char* text, int size);
+
+  // Model parameter strings (Bl/QModelParameters.cpp): fields name=value
+  // separated by ';', matched by name prefix, the first match winning.
+  static bool HasQModelParamSep(const char* text, const char* key, char separator);
+  static bool HasQModelParam(const char* text, const char* key);
+  bool GetQModelDoubleParam(const char* text, const char* key, double* value);
+  bool GetQModelShortParam(const char* text, const char* key, int16_t* value);
+  // Rewrite text (a field of size bytes) in its normal form with the value
+  // of every field whose name begins with key replaced. A result that would
+  // not fit the field leaves the text unchanged and gives false.
+  bool SetQModelCharParam(char* text, int size, const char* key, char value);
+  bool SetQModelIntParam(char* text, int size, const char* key, int value);
+
+  // Air handling unit accessories and product codes (Bl/Accessories.cpp).
+  int GetAccessories(AccessoryItem** array, DlgVar* record);
+  int GetProductCode(uint16_t database, PdbRecord* record, int16_t* count, char* buffer,
+                     int16_t length);
+
+  // Air handling unit unit type list (Bl/UnitTypeList.cpp).
+  int GetComboUnitType(ComboListData** list, DlgVar* record);
+  // Limits of a unit record: flows in l/s, pressures in Pa; every output may
+  // be null. False when the unit has no limits.
+  bool GetUnitOperatingLimits(int16_t database, PdbRecord* unit, double* minFlow,
+                              double* maxFlow, double* minPressure, double* maxPressure);
+  // True when text is empty or does not contain the brand word in any case.
+  static bool ContainsNoBrandWord(const char* text);
+
+  // Air handling unit option and ductwork system lists (Bl/OptionLists.cpp,
+  // Bl/DuctworkSystems.cpp).
+  int GetComboPreHeater(ComboListData** list, DlgVar* record);
+  int GetComboAfterHeater(ComboListData** list, DlgVar* record);
+  int GetComboInspectionSide(ComboListData** list, DlgVar* record);
+  int GetComboSystemForAHU(ComboListData** list, DlgVar* record);
+  int GetComboSupplyDuct(ComboListData** list, DlgVar* record);
+  int GetComboOutdoorDuct(ComboListData** list, DlgVar* record);
+  int GetComboExtractDuct(ComboListData** list, DlgVar* record);
+  int GetComboExhaustDuct(ComboListData** list, DlgVar* record);
+  // Replaces the entries of systems with those of the ductwork system file
+  // at path; an unreadable file ends the reading quietly. Always true.
+  bool ReadDuctworkSystems(DuctworkSystemList* systems, const char* path);
+  // TypeID of the first entry with the ID; -1 when none.
+  static int FindSystemType(const DuctworkSystemList& systems, int id);
 
   // The object's state, read and written by the subsystems.
   char TextFilePath[kPathWidth];      // program directory / text 3

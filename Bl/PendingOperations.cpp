@@ -80,63 +80,8 @@ int C_BLDll2::GetDistributionBoxViewTransform(double* /*matrix*/,
   return -1;
 }
 
-bool C_BLDll2::GetQModelCharParam(const char* /*text*/, const char* /*key*/, char* /*value*/) {
-  ReportNotAvailable("C_BLDll2::GetQModelCharParam");
-  return false;
-}
-
-bool C_BLDll2::GetQModelIntParam(const char* /*text*/, const char* /*key*/, int* /*value*/) {
-  ReportNotAvailable("C_BLDll2::GetQModelIntParam");
-  return false;
-}
-
-bool C_BLDll2::GetToDlgVarDeviceAttributes(DlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::GetToDlgVarDeviceAttributes");
-  return false;
-}
-
-bool C_BLDll2::GetToDlgVarClassID(DlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::GetToDlgVarClassID");
-  return false;
-}
-
-bool C_BLDll2::GetToDlgVarClassID2(DlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::GetToDlgVarClassID2");
-  return false;
-}
-
-bool C_BLDll2::GetToDlgVarFamilyProductKey(DlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::GetToDlgVarFamilyProductKey");
-  return false;
-}
-
-bool C_BLDll2::GetToDlgVarProductKey(DlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::GetToDlgVarProductKey");
-  return false;
-}
-
-bool C_BLDll2::GetToDlgVarFamilyID(DlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::GetToDlgVarFamilyID");
-  return false;
-}
-
-bool C_BLDll2::GetToDlgVarID(DlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::GetToDlgVarID");
-  return false;
-}
-
-int C_BLDll2::GetComboSilencer(ComboListData** /*list*/, DlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::GetComboSilencer");
-  return -1;
-}
-
 int C_BLDll2::GetResults(ComboListData** /*list*/, DlgVar* /*record*/) {
   ReportNotAvailable("C_BLDll2::GetResults");
-  return -1;
-}
-
-int C_BLDll2::DlgVar_InitVar(DlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::DlgVar_InitVar");
   return -1;
 }
 
@@ -144,26 +89,6 @@ int C_BLDll2::DlgVar_UpdateVar(DlgVar* /*record*/, bool /*checkDatabaseA*/, bool
                                bool /*unused*/, bool /*refresh*/) {
   ReportNotAvailable("C_BLDll2::DlgVar_UpdateVar");
   return -1;
-}
-
-int C_BLDll2::DlgVar_FreeVar(DlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::DlgVar_FreeVar");
-  return -1;
-}
-
-int C_BLDll2::DlgVar_SaveToRegistry(DlgVar* /*record*/, const char* /*sourceName*/) {
-  ReportNotAvailable("C_BLDll2::DlgVar_SaveToRegistry");
-  return -1;
-}
-
-int C_BLDll2::DlgVar_LoadFromRegistry(DlgVar* /*record*/, const char* /*sourceName*/) {
-  ReportNotAvailable("C_BLDll2::DlgVar_LoadFromRegistry");
-  return -1;
-}
-
-bool C_BLDll2::FixQModelParameters(DlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::FixQModelParameters");
-  return false;
 }
 
 int C_BLDll2::DistributionBoxDlgVar_InitVar(DistributionBoxDlgVar* /*record*/) {

@@ -1,0 +1,20 @@
+// Operations of subsystems that this build does not contain yet. Each
+// answers its operation's failure value and reports that it is not
+// available, so a caller never mistakes it for a result.
+#include "Bl/C_BLDll2.h"
+#include "Bl/Report.h"
+
+namespace {
+
+const char kSource[] = "Bl\\C_BLDll2";
+
+void ReportNotAvailable(const char* function) {
+  KORRIN_ERROR(std::string(function) + " is not available in this version", kSource, function);
+}
+
+}  // namespace
+
+int C_BLDll2::GetComboSilencer(ComboListData** /*list*/, DlgVar* /*record*/) {
+  ReportNotAvailable("C_BLDll2::GetComboSilencer");
+  return -1;
+}
