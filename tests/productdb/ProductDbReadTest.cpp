@@ -55,7 +55,9 @@ class ProductDbReadTest : public ::testing::Test {
   }
   void TearDown() override { pdb_close_database(handle_); }
 
-  PdbRecord* Find(const char* cls, const char* key) { return pdb_find_record(handle_, cls, key, 0); }
+  PdbRecord* Find(const char* cls, const char* key) {
+    return pdb_find_record(handle_, cls, key, 0);
+  }
 
   std::string path_;
   int16_t handle_ = -1;
@@ -74,7 +76,7 @@ TEST_F(ProductDbReadTest, TypedAttributesKeepTypeSizeCountAndBytes) {
     int elementSize;
     int count;
   } cases[] = {
-      {1150, kPdbInt32, 4, 1},  {1507, kPdbText, 1, 12},    {1658, kPdbFloat32, 4, 4},
+      {1150, kPdbInt32, 4, 1},   {1507, kPdbText, 1, 12},   {1658, kPdbFloat32, 4, 4},
       {1650, kPdbStruct, 22, 1}, {1683, kPdbStruct, 20, 2}, {1700, kPdbInt16, 2, 2},
       {1701, kPdbFloat64, 8, 1}, {1702, kPdbBytes, 1, 2},   {1703, kPdbText, 1, 0},
   };
@@ -158,8 +160,11 @@ TEST_F(ProductDbReadTest, MissingRecordOrAttributeReadsNothingAndReportsNothing)
     const char* cls;
     const char* key;
     int number;
-  } cases[] = {{"AFA", "NOPE", 1507}, {"AFA", "UNIT R", 9999}, {"XYZ", "UNIT R", 1507},
-               {nullptr, "UNIT R", 1507}, {"AFA", nullptr, 1507}};
+  } cases[] = {{"AFA", "NOPE", 1507},
+               {"AFA", "UNIT R", 9999},
+               {"XYZ", "UNIT R", 1507},
+               {nullptr, "UNIT R", 1507},
+               {"AFA", nullptr, 1507}};
   for (const auto& c : cases) {
     char buffer[8] = "keep";
     int16_t count = 99;
@@ -299,8 +304,8 @@ TEST_F(ProductDbReadTest, ModelDataIsATrackedCopy) {
 TEST_F(ProductDbReadTest, AttributeListIsAscending) {
   std::vector<int> numbers;
   EXPECT_EQ(pdb_list_attributes(handle_, Find("AFA", "UNIT R"), &numbers), 10);
-  EXPECT_EQ(numbers, (std::vector<int>{1150, 1507, 1550, 1650, 1658, 1683, 1700, 1701, 1702,
-                                       1703}));
+  EXPECT_EQ(numbers,
+            (std::vector<int>{1150, 1507, 1550, 1650, 1658, 1683, 1700, 1701, 1702, 1703}));
   EXPECT_EQ(pdb_list_attributes(handle_, nullptr, &numbers), -1);
 }
 
