@@ -21,17 +21,53 @@
 
 // The first fields, identical in all four kinds (offsets 0 to 807): the
 // product database choice.
-#define KORRIN_DATABASE_CHOICE_FIELDS                                        \
-  int32_t Reserved;               /* 0: not used */                          \
-  char ZK_DB_Local_Name[260];     /* 4: local product database file */       \
-  char ZK_DB_Internet_Name[260];  /* 264: file fetched from the portal */    \
-  char ZK_DB_Name[260];           /* 524: database file name */              \
-  int32_t StateDatabaseGroup;     /* 784 */                                  \
-  int32_t StateDatabaseButton1;   /* 788 */                                  \
-  int32_t StateDatabaseButton2;   /* 792 */                                  \
-  float VRadioGroupDatabase;      /* 796: 1 local file, 2 portal file */     \
-  float DatabaseButton1Value;     /* 800 */                                  \
-  float DatabaseButton2Value;     /* 804 */
+#define KORRIN_DATABASE_CHOICE_FIELDS                                    \
+  int32_t Reserved;              /* 0: not used */                       \
+  char ZK_DB_Local_Name[260];    /* 4: local product database file */    \
+  char ZK_DB_Internet_Name[260]; /* 264: file fetched from the portal */ \
+  char ZK_DB_Name[260];          /* 524: database file name */           \
+  int32_t StateDatabaseGroup;    /* 784 */                               \
+  int32_t StateDatabaseButton1;  /* 788 */                               \
+  int32_t StateDatabaseButton2;  /* 792 */                               \
+  float VRadioGroupDatabase;     /* 796: 1 local file, 2 portal file */  \
+  float DatabaseButton1Value;    /* 800 */                               \
+  float DatabaseButton2Value;    /* 804 */
+
+// The fields that end every room-side record, from the picture buttons to
+// the database message.
+#define KORRIN_ROOM_SIDE_SELECTION_FIELDS \
+  int32_t StatePictureButton1;            \
+  int32_t StatePictureButton2;            \
+  float VRadioGroupPicture;               \
+  float PictureButton1Value;              \
+  float PictureButton2Value;              \
+  int32_t StateSystem;                    \
+  ComboListData* SystemList;              \
+  float VSelectedSystem;                  \
+  int32_t VSelectedSystemType;            \
+  int32_t StateCommand1;                  \
+  int32_t StateCommand2;                  \
+  int32_t StateCommand3;                  \
+  int32_t MarketAreaID;                   \
+  char FamilyID[32];                      \
+  char ID[32];                            \
+  char ClassID[5];                        \
+  char FamilyProductKey[32];              \
+  char ProductKey[32];                    \
+  char qmdParams[512];                    \
+  char qmdParamsOriginal[512];            \
+  char familyNote[512];                   \
+  char deviceNote[512];                   \
+  char familyDescription[512];            \
+  char deviceDescription[512];            \
+  float RSoundAttenuation_dB[10];         \
+  int32_t LanguageID;                     \
+  int32_t PictureMode;                    \
+  double ScaleFactor;                     \
+  int32_t ViewDirection;                  \
+  char DuctworkSystemFile[520];           \
+  DuctworkSystemList DuctworkSystems;     \
+  char DatabaseMessage[512];
 
 #pragma pack(push, 1)
 
@@ -174,38 +210,7 @@ struct AirTerminalDeviceDlgVar {
   char IEditExtract_l_s[8];
   char IEditUserCode[16];
   char IEditHeightAdjustment_MM[8];
-  int32_t StatePictureButton1;
-  int32_t StatePictureButton2;
-  float VRadioGroupPicture;
-  float PictureButton1Value;
-  float PictureButton2Value;
-  int32_t StateSystem;
-  ComboListData* SystemList;
-  float VSelectedSystem;
-  int32_t VSelectedSystemType;
-  int32_t StateCommand1;
-  int32_t StateCommand2;
-  int32_t StateCommand3;
-  int32_t MarketAreaID;
-  char FamilyID[32];
-  char ID[32];
-  char ClassID[5];
-  char FamilyProductKey[32];
-  char ProductKey[32];
-  char qmdParams[512];
-  char qmdParamsOriginal[512];
-  char familyNote[512];
-  char deviceNote[512];
-  char familyDescription[512];
-  char deviceDescription[512];
-  float RSoundAttenuation_dB[10];
-  int32_t LanguageID;
-  int32_t PictureMode;
-  double ScaleFactor;
-  int32_t ViewDirection;
-  char DuctworkSystemFile[520];
-  DuctworkSystemList DuctworkSystems;
-  char DatabaseMessage[512];
+  KORRIN_ROOM_SIDE_SELECTION_FIELDS
 };
 
 // Connection part selection record.
@@ -236,38 +241,7 @@ struct ConnectionPartDlgVar {
   char IHeightBottom_mm[8];
   char IEditHeightAdjustment_MM[8];
   char ICollarLength_mm[8];
-  int32_t StatePictureButton1;
-  int32_t StatePictureButton2;
-  float VRadioGroupPicture;
-  float PictureButton1Value;
-  float PictureButton2Value;
-  int32_t StateSystem;
-  ComboListData* SystemList;
-  float VSelectedSystem;
-  int32_t VSelectedSystemType;
-  int32_t StateCommand1;
-  int32_t StateCommand2;
-  int32_t StateCommand3;
-  int32_t MarketAreaID;
-  char FamilyID[32];
-  char ID[32];
-  char ClassID[5];
-  char FamilyProductKey[32];
-  char ProductKey[32];
-  char qmdParams[512];
-  char qmdParamsOriginal[512];
-  char familyNote[512];
-  char deviceNote[512];
-  char familyDescription[512];
-  char deviceDescription[512];
-  float RSoundAttenuation_dB[10];
-  int32_t LanguageID;
-  int32_t PictureMode;
-  double ScaleFactor;
-  int32_t ViewDirection;
-  char DuctworkSystemFile[520];
-  DuctworkSystemList DuctworkSystems;
-  char DatabaseMessage[512];
+  KORRIN_ROOM_SIDE_SELECTION_FIELDS
 };
 
 // Distribution box selection record.
@@ -290,8 +264,8 @@ struct DistributionBoxDlgVar {
   float OrientationDownValue;
   float ConnectionOrientationLRValue;
   float OrientationValue2;
-  int32_t StateConnections[15];     // P2 to P16
-  bool PluggedConnections[15];      // P2 to P16
+  int32_t StateConnections[15];  // P2 to P16
+  bool PluggedConnections[15];   // P2 to P16
   int32_t StateAccessories;
   AccessoryItem* Accessories;
   bool ReductionBoxSelected;
@@ -302,42 +276,12 @@ struct DistributionBoxDlgVar {
   char IHeightConnection_mm[8];
   char IHeightBottom_mm[8];
   char IEditHeightAdjustment_MM[8];
-  int32_t StatePictureButton1;
-  int32_t StatePictureButton2;
-  float VRadioGroupPicture;
-  float PictureButton1Value;
-  float PictureButton2Value;
-  int32_t StateSystem;
-  ComboListData* SystemList;
-  float VSelectedSystem;
-  int32_t VSelectedSystemType;
-  int32_t StateCommand1;
-  int32_t StateCommand2;
-  int32_t StateCommand3;
-  int32_t MarketAreaID;
-  char FamilyID[32];
-  char ID[32];
-  char ClassID[5];
-  char FamilyProductKey[32];
-  char ProductKey[32];
-  char qmdParams[512];
-  char qmdParamsOriginal[512];
-  char familyNote[512];
-  char deviceNote[512];
-  char familyDescription[512];
-  char deviceDescription[512];
-  float RSoundAttenuation_dB[10];
-  int32_t LanguageID;
-  int32_t PictureMode;
-  double ScaleFactor;
-  int32_t ViewDirection;
-  char DuctworkSystemFile[520];
-  DuctworkSystemList DuctworkSystems;
-  char DatabaseMessage[512];
+  KORRIN_ROOM_SIDE_SELECTION_FIELDS
 };
 
 #pragma pack(pop)
 
 #undef KORRIN_DATABASE_CHOICE_FIELDS
+#undef KORRIN_ROOM_SIDE_SELECTION_FIELDS
 
 #endif  // KORRIN_SELECTIONRECORDS_H_
