@@ -4,6 +4,8 @@
 // selection records are byte-packed and their members sit at any offset.
 #include "Bl/RegistryAccess.h"
 
+#include "Bl/FixedText.h"
+
 #include <cstdio>
 #include <cstring>
 #include <locale>
@@ -191,9 +193,15 @@ int RegWriteText(PRegistryApp* registry, const char* name, const char* field, in
   return registry->WriteText(name, text.c_str());
 }
 
+// A stored text that fills its whole field is read back whole, without a
+// terminator inside the field, the way the field was written: reading it
+// through a terminated buffer would lose its last character.
 int RegReadText(PRegistryApp* registry, const char* name, char* field, int width) {
   if (registry == nullptr || field == nullptr || width <= 0) return -1;
-  return registry->ReadText(name, field, width, 0);
+  std::string text;
+  int result = registry->ReadText(name, text, 0);
+  if (result == 0) CopyFixedText(field, static_cast<std::size_t>(width), text.c_str());
+  return result;
 }
 
 int RegWriteValue(PRegistryApp* registry, const char* name, int value) {

@@ -230,7 +230,7 @@ TEST_F(RegistryAccessTest, MissingValuesAndMissingStoreLeaveFieldsUnchanged) {
   EXPECT_EQ(f, 3.0f);
 }
 
-TEST_F(RegistryAccessTest, TextsAreWrittenUpToTheirTerminatorOrWidth) {
+TEST_F(RegistryAccessTest, TextsRoundTripUpToTheirTerminatorOrWidth) {
   const char unterminated[] = {'a', 'b', 'c', 'd', 'e', 'f'};
   const char shortText[] = {'x', 'y', '\0', 'z'};
   {
@@ -241,11 +241,15 @@ TEST_F(RegistryAccessTest, TextsAreWrittenUpToTheirTerminatorOrWidth) {
   EXPECT_EQ(StoredText("Cut"), "abcd");
   EXPECT_EQ(StoredText("Short"), "xy");
 
+  // A text that fills its field comes back whole; a shorter one is
+  // terminated and the rest of the field cleared.
   char field[4];
   std::memset(field, '#', sizeof(field));
   auto registry = OpenSettings();
   EXPECT_EQ(RegReadText(registry.get(), "Cut", field, sizeof(field)), 0);
-  EXPECT_EQ(std::string(field, sizeof(field)), std::string("abc\0", 4));
+  EXPECT_EQ(std::string(field, sizeof(field)), "abcd");
+  EXPECT_EQ(RegReadText(registry.get(), "Short", field, sizeof(field)), 0);
+  EXPECT_EQ(std::string(field, sizeof(field)), std::string("xy\0\0", 4));
 }
 
 TEST_F(RegistryAccessTest, ArraysUseOneValuePerElement) {
