@@ -1,0 +1,214 @@
+// The unit type list of the AHU dialog: one item per AHU family of the
+// product database that has at least one member unit able to deliver the
+// entered air flows against the entered pressures. Families appear in the
+// database's scan order; item values are their positions in the list.
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "Bl/C_BLDll2.h"
+#include "Bl/FamilyMembers.h"
+#include "Bl/FixedText.h"
+#include "Bl/Report.h"
+#include "Bl/UnitFilter.h"
+#include "UtilityLib/PDebug.h"
+
+namespace {
+
+const char kSource[] = "Bl\\ComboListGetData";
+const char kFunction[] = "C_BLDll2::GetComboUnitType";
+
+// Product database attributes read here.
+const int kAttributeRecordKind = 1150;     // int32; 2 marks a family record
+const int kAttributeModelParameters = 1507;
+const int kAttributeDescription = 1550;    // must not name the brand
+const int kAttributeLimits = 1658;         // float32 x4: flows l/s, pressures Pa
+const int kAttributeFlowDataLimits = 1650;  // 22-byte block, see below
+
+const int32_t kFamilyRecordKind = 2;
+const char kAhuClass[] = "AFA";
+// Text of the single item of a list without any unit.
+const int kTextNoUnit = 10028;
+const int kDescriptionWidth = 256;
+const int kProductCodeWidth = 32;
+// A scan ends once more records than this have been visited.
+const int kScanRecordLimit = 1000;
+
+// Byte layout of attribute 1650: three int16 not used here, then the four
+// limits as float32 at unaligned offsets.
+const int kFlowDataLimitsSize = 22;
+const int kFlowDataLimitsOffset = 6;
+
+const char kBrandWord[] = "korrin";
+
+// Reads text attribute number of (recordClass, key) into a fixed field of
+// width bytes (at most 512), as a direct read into the field would: an
+// absent attribute leaves the field as it was, a text as wide as the field
+// fills it without terminator. Returns the attribute's count.
+int ReadTextIntoField(int16_t database, const std::string& recordClass, const std::string& key,
+                      int number, char* field, int width) {
+  char buffer[513];
+  std::memset(buffer, 0, sizeof(buffer));
+  int16_t count = 0;
+  pdb_read_attribute(database, recordClass.c_str(), key.c_str(), number, &count, buffer, width);
+  if (count > 0) CopyFixedText(field, static_cast<std::size_t>(width), buffer);
+  return count;
+}
+
+// True for a family record of the AHU class.
+bool IsAhuFamily(int16_t database, PdbRecord* record) {
+  int32_t kind = 0;
+  int16_t count = 0;
+  pdb_get_record_attribute(database, record, kAttributeRecordKind, &count, &kind, sizeof(kind));
+  if (count <= 0 || kind != kFamilyRecordKind) return false;
+  char recordClass[kPdbMaxClassLength + 2] = {};
+  char key[kPdbMaxKeyLength + 2] = {};
+  if (pdb_get_record_id(database, record, recordClass, sizeof(recordClass), key, sizeof(key)) != 0) {
+    return false;
+  }
+  pdb_convert_key(database, key, sizeof(key));
+  return std::strcmp(recordClass, kAhuClass) == 0;
+}
+
+// Examines the member units of the family record: the first one that
+// passes the brand test and the operating-range filter adds the family's
+// item. Every member is read, so the record's ID and model parameter fields
+// end with the last member examined. True when the family got an item.
+bool ListFamilyIfAnyUnitFits(C_BLDll2& library, ComboListData** list, DlgVar* record,
+                             PdbRecord* family, const EnteredValues& values) {
+  const int16_t database = library.DatabaseHandle;
+  char productCode[kProductCodeWidth + 1] = {};
+  int16_t codeCount = 0;
+  library.GetProductCode(static_cast<uint16_t>(database), family, &codeCount, productCode,
+                         kProductCodeWidth);
+  CopyFixedText(record->FamilyID, sizeof(record->FamilyID), productCode);
+  CopyFixedText(record->FamilyProductKey, sizeof(record->FamilyProductKey), productCode);
+
+  AhuFamilyMembers members;
+  const int memberCount = members.Read(library, record);
+  bool listed = false;
+  for (int i = 0; i < memberCount; ++i) {
+    if (!members.Name(i, record->ID)) continue;
+    const std::string recordClass = FixedFieldText(record->ClassID, sizeof(record->ClassID));
+    const std::string id = FixedFieldText(record->ID, sizeof(record->ID));
+    PdbRecord* unit = pdb_find_record(database, recordClass.c_str(), id.c_str(), 0);
+    if (unit == nullptr) {
+      KORRIN_WARNING(PDebug::FormatOutputString("Record ((%s):%s) not found!", recordClass.c_str(),
+                                                id.c_str()),
+                     kSource, kFunction);
+      continue;
+    }
+    ReadTextIntoField(database, recordClass, id, kAttributeModelParameters, record->qmdParams,
+                      sizeof(record->qmdParams));
+    ReadTextIntoField(database, recordClass, id, kAttributeModelParameters,
+                      record->qmdParamsOriginal, sizeof(record->qmdParamsOriginal));
+    C_BLDll2::TrimRight(record->qmdParams, sizeof(record->qmdParams));
+    C_BLDll2::TrimRight(record->qmdParamsOriginal, sizeof(record->qmdParamsOriginal));
+
+    char description[kDescriptionWidth + 1] = {};
+    int16_t descriptionCount = 0;
+    pdb_get_record_attribute(database, unit, kAttributeDescription, &descriptionCount, description,
+                             kDescriptionWidth);
+    if (!C_BLDll2::ContainsNoBrandWord(description)) continue;
+    if (!UnitFitsEnteredValues(library, unit, values)) continue;
+
+    if (!listed) {
+      library.InsertComboListDataItem(list, library.GetComboListDataCount(list) + 1, -1,
+                                      productCode, productCode, record->ProductKey,
+                                      record->qmdParams);
+    }
+    listed = true;
+  }
+  return listed;
+}
+
+}  // namespace
+
+bool C_BLDll2::ContainsNoBrandWord(const char* text) {
+  if (text == nullptr) return true;
+  std::string lower(text, strnlen(text, kDescriptionWidth));
+  if (lower.empty()) return true;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find(kBrandWord) == std::string::npos;
+}
+
+bool C_BLDll2::GetUnitOperatingLimits(int16_t database, PdbRecord* unit, double* minFlow,
+                                      double* maxFlow, double* minPressure, double* maxPressure) {
+  double limits[4] = {0, 0, 0, 0};  // min flow, max flow, min pressure, max pressure
+  bool found = false;
+  bool pressuresFound = false;
+
+  float direct[4] = {0, 0, 0, 0};
+  int16_t count = 0;
+  pdb_get_record_attribute(database, unit, kAttributeLimits, &count, direct, sizeof(direct));
+  if (count > 0) {
+    for (int i = 0; i < 4; ++i) limits[i] = direct[i];
+    found = true;
+    pressuresFound = direct[2] != 0 || direct[3] != 0;
+  }
+
+  unsigned char block[kFlowDataLimitsSize];
+  std::memset(block, 0, sizeof(block));
+  count = 0;
+  pdb_get_record_attribute(database, unit, kAttributeFlowDataLimits, &count, block, sizeof(block));
+  if (count > 0) {
+    float fromFlowData[4];
+    std::memcpy(fromFlowData, block + kFlowDataLimitsOffset, sizeof(fromFlowData));
+    if (!found) {
+      for (int i = 0; i < 4; ++i) limits[i] = fromFlowData[i];
+      found = true;
+    } else if (!pressuresFound) {
+      // Flow limits of their own but no pressures: the fan data's pressures.
+      limits[2] = fromFlowData[2];
+      limits[3] = fromFlowData[3];
+    }
+  }
+
+  if (minFlow != nullptr) *minFlow = limits[0];
+  if (maxFlow != nullptr) *maxFlow = limits[1];
+  if (minPressure != nullptr) *minPressure = limits[2];
+  if (maxPressure != nullptr) *maxPressure = limits[3];
+  return found;
+}
+
+int C_BLDll2::GetComboUnitType(ComboListData** list, DlgVar* record) {
+  if (list == nullptr) {
+    KORRIN_ERROR("combo==NULL", kSource, kFunction);
+    return -1;
+  }
+  if (record == nullptr) {
+    KORRIN_ERROR("dlgVar==NULL", kSource, kFunction);
+    return -1;
+  }
+  FreeComboListData(list);
+  const EnteredValues values = ReadEnteredValues(record);
+  const int16_t database = DatabaseHandle;
+  bool anyFamilyListed = false;
+
+  // Without a database there is nothing to scan; the list then offers only
+  // the no-unit item, as for a database without AHU families.
+  if (database >= 0) {
+    pdb_begin_scan(database);
+    pdb_rewind_scan(database);
+    PdbRecord* current = pdb_first_record(database);
+    int visited = 0;
+    while (current != nullptr) {
+      if (IsAhuFamily(database, current) && ListFamilyIfAnyUnitFits(*this, list, record, current,
+                                                                    values)) {
+        anyFamilyListed = true;
+      }
+      PdbRecord* next = pdb_next_record(database, current);
+      pdb_free_record(current);
+      current = next;
+      if (++visited > kScanRecordLimit) {
+        if (current != nullptr) pdb_free_record(current);
+        break;
+      }
+    }
+    pdb_rewind_scan(database);
+    pdb_end_scan(database);
+  }
+
+  if (!anyFamilyListed) InsertComboListDataItem(list, 1, kTextNoUnit, nullptr);
+  return 0;
+}
