@@ -1,0 +1,107 @@
+// libFuzzer target: any bytes as a product database file. The input is
+// written to a private temporary file and opened; when the open succeeds,
+// every record is scanned and every attribute read in both forms, with the
+// family members and the model data, before the database is closed. Damaged
+// files must be rejected with a report, never crash or leak.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ProductDbLib/ProductDb.h"
+#include "UtilityLib/PDebug.h"
+
+namespace {
+
+std::string g_path;
+
+// Reads every byte a caller could reach, so that the sanitizers see any
+// value that points outside its storage.
+unsigned Touch(const void* data, std::size_t size) {
+  unsigned sum = 0;
+  const unsigned char* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) sum += bytes[i];
+  return sum;
+}
+
+unsigned ReadRecord(int16_t handle, PdbRecord* record) {
+  unsigned sum = 0;
+  char cls[8], key[32];
+  if (pdb_get_record_id(handle, record, cls, sizeof cls, key, sizeof key) != 0) return 0;
+  pdb_convert_key(handle, key, sizeof key);
+
+  std::vector<int> numbers;
+  pdb_list_attributes(handle, record, &numbers);
+  for (int number : numbers) {
+    PdbType type;
+    int elementSize = 0;
+    if (!pdb_get_attribute_type(handle, record, number, &type, &elementSize)) continue;
+    int16_t count = 0;
+    const void* value = pdb_get_record_attribute(handle, record, number, &count, nullptr, 0);
+    if (value != nullptr) sum += Touch(value, static_cast<std::size_t>(count) * elementSize);
+    unsigned char small[7], large[512];
+    pdb_get_record_attribute(handle, record, number, &count, small, sizeof small);
+    pdb_read_attribute(handle, cls, key, number, &count, large, sizeof large);
+    sum += Touch(small, 0) + large[0];
+  }
+
+  std::vector<std::string> members;
+  pdb_get_family_members(handle, cls, key, &members);
+  for (const std::string& member : members) {
+    if (pdb_find_record(handle, cls, member.c_str(), 0) != nullptr) ++sum;
+  }
+
+  int32_t size = pdb_get_model_size(handle, record);
+  void* model = qbgetahm(handle, record, &size);
+  if (model != nullptr) {
+    sum += Touch(model, static_cast<std::size_t>(size));
+    pdb_free_model(model);
+  }
+  pdb_free_record(record);
+  return sum;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  PDebug::SetLogMode(0, 0, 0, 0);
+  const char* tmp = getenv("TMPDIR");
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/productdb-fuzz-XXXXXX";
+  const int fd = mkstemp(&pattern[0]);
+  if (fd < 0) {
+    std::perror("mkstemp");
+    abort();
+  }
+  close(fd);
+  g_path = pattern;
+  atexit([] { unlink(g_path.c_str()); });
+  pdb_initialize();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::FILE* file = std::fopen(g_path.c_str(), "wb");
+  if (file == nullptr) return 0;
+  if (size > 0) std::fwrite(data, 1, size, file);
+  std::fclose(file);
+
+  const int16_t handle = pdb_open_database(nullptr, g_path.c_str(), 0);
+  if (handle < 0) return 0;
+  volatile unsigned sink = 0;
+  pdb_begin_scan(handle);
+  pdb_rewind_scan(handle);
+  for (PdbRecord* record = pdb_first_record(handle); record != nullptr;) {
+    PdbRecord* next = pdb_next_record(handle, record);
+    sink = sink + ReadRecord(handle, record);
+    record = next;
+  }
+  pdb_rewind_scan(handle);
+  pdb_end_scan(handle);
+  pdb_close_database(handle);
+  return 0;
+}
