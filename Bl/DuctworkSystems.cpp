@@ -1,0 +1,132 @@
+// The CAD project's ductwork systems: reading the ductwork system file that
+// the CAD host writes (format in docs/ductwork-systems.md), and the air
+// handling unit's system list and four duct lists built from the entries the
+// record holds.
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Bl/C_BLDll2.h"
+#include "Bl/FixedText.h"
+#include "Bl/Report.h"
+#include "Bl/XmlDocument.h"
+
+namespace {
+
+const char kSource[] = "Bl\\ComboListGetData";
+
+// Types of ductwork system (DuctworkSystem::TypeID).
+const int kSupplySystem = 0;
+const int kExtractSystem = 1;
+const int kExhaustSystem = 2;
+const int kOutdoorSystem = 3;
+// Matches every type: the unit's own system list offers all systems.
+const int kAnySystem = -1;
+
+// The whole number at the start of text, as the standard text-to-integer
+// conversion reads it (leading blanks, a sign, digits; 0 when there are
+// none), held to the range of int instead of overflowing.
+int32_t TextToInt(const std::string& text) {
+  long value = std::strtol(text.c_str(), nullptr, 10);
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
+
+// True when both arguments are there; reports the missing one otherwise.
+bool ListArgumentsGiven(ComboListData** list, const DlgVar* record, const char* function) {
+  if (list == nullptr) {
+    KORRIN_ERROR("combo==NULL", kSource, function);
+    return false;
+  }
+  if (record == nullptr) {
+    KORRIN_ERROR("dlgVar==NULL", kSource, function);
+    return false;
+  }
+  return true;
+}
+
+// Replaces the list by one item per system of the wanted type (or of every
+// type), in the systems' order: value the system's ID, text its name.
+void FillSystemList(C_BLDll2& library, ComboListData** list, const DuctworkSystemList& systems,
+                    int wantedType) {
+  library.FreeComboListData(list);
+  for (std::size_t i = 0; i < systems.size(); ++i) {
+    const DuctworkSystem system = systems.at(i);
+    if (wantedType != kAnySystem && system.TypeID != wantedType) continue;
+    const std::string name = FixedFieldText(system.Name, sizeof(system.Name));
+    library.InsertComboListDataItem(list, system.ID, 0, name.c_str());
+  }
+}
+
+}  // namespace
+
+bool C_BLDll2::ReadDuctworkSystems(DuctworkSystemList* systems, const char* path) {
+  if (systems == nullptr) return true;
+  systems->clear();
+  if (path == nullptr || path[0] == '\0') return true;
+  // A file that cannot be read, or whose content ends early, gives the
+  // systems read up to that point: the dialog then simply offers fewer
+  // systems, which is no reason to bother the user with a message.
+  try {
+    xml::Document document;
+    document.LoadFile(path);
+    const xml::Element root = document.FirstChildElement();
+    for (const xml::Element& element : root.ChildElements("DuctworkSystem")) {
+      const std::vector<xml::Attribute> attributes = element.Attributes();
+      if (attributes.size() < 3) break;
+      if (attributes[0].name != "ID" || attributes[1].name != "Name" ||
+          attributes[2].name != "TypeID") {
+        continue;
+      }
+      DuctworkSystem entry;
+      std::memset(&entry, 0, sizeof(entry));
+      entry.ID = TextToInt(attributes[0].value);
+      CopyFixedText(entry.Name, sizeof(entry.Name), attributes[1].value.c_str());
+      entry.TypeID = TextToInt(attributes[2].value);
+      if (!systems->push_back(entry)) break;
+    }
+  } catch (const xml::Exception&) {
+  }
+  return true;
+}
+
+int C_BLDll2::FindSystemType(const DuctworkSystemList& systems, int id) {
+  for (std::size_t i = 0; i < systems.size(); ++i) {
+    const DuctworkSystem system = systems.at(i);
+    if (system.ID == id) return system.TypeID;
+  }
+  return -1;
+}
+
+int C_BLDll2::GetComboSystemForAHU(ComboListData** list, DlgVar* record) {
+  if (!ListArgumentsGiven(list, record, "C_BLDll2::GetComboSystemForAHU")) return -1;
+  FillSystemList(*this, list, record->SystemsForAHU, kAnySystem);
+  return 0;
+}
+
+int C_BLDll2::GetComboSupplyDuct(ComboListData** list, DlgVar* record) {
+  if (!ListArgumentsGiven(list, record, "C_BLDll2::GetComboSupplyDuct")) return -1;
+  FillSystemList(*this, list, record->DuctworkSystems, kSupplySystem);
+  return 0;
+}
+
+int C_BLDll2::GetComboOutdoorDuct(ComboListData** list, DlgVar* record) {
+  if (!ListArgumentsGiven(list, record, "C_BLDll2::GetComboOutdoorDuct")) return -1;
+  FillSystemList(*this, list, record->DuctworkSystems, kOutdoorSystem);
+  return 0;
+}
+
+int C_BLDll2::GetComboExtractDuct(ComboListData** list, DlgVar* record) {
+  if (!ListArgumentsGiven(list, record, "C_BLDll2::GetComboExtractDuct")) return -1;
+  FillSystemList(*this, list, record->DuctworkSystems, kExtractSystem);
+  return 0;
+}
+
+int C_BLDll2::GetComboExhaustDuct(ComboListData** list, DlgVar* record) {
+  if (!ListArgumentsGiven(list, record, "C_BLDll2::GetComboExhaustDuct")) return -1;
+  FillSystemList(*this, list, record->DuctworkSystems, kExhaustSystem);
+  return 0;
+}
