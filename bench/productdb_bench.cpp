@@ -1,0 +1,177 @@
+// Product database speed: opening (loading the whole file into the index),
+// record lookup by class and key, and attribute reads in both forms, on the
+// demo database (Korrin_19d.qpd beside the benchmark program) and on a
+// generated database of 1000 AHU families (made at start in $TMPDIR).
+#include <benchmark/benchmark.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ProductDbLib/ProductDb.h"
+#include "UtilityLib/PDebug.h"
+#include "qpdc/ProductCompiler.h"
+#include "qpdc/SyntheticProducts.h"
+
+namespace {
+
+constexpr int kSyntheticFamilies = 1000;
+
+std::string ProgramDirectory() {
+  char buffer[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+  if (n <= 0) return ".";
+  const std::string path(buffer, static_cast<std::size_t>(n));
+  return path.substr(0, path.rfind('/'));
+}
+
+// An open database with the unit keys to look up; handle < 0 when it could
+// not be opened.
+struct BenchDatabase {
+  std::string path;
+  int16_t handle = -1;
+  std::vector<std::string> unitKeys;
+};
+
+void CollectUnitKeys(BenchDatabase* db) {
+  for (PdbRecord* r = pdb_first_record(db->handle); r != nullptr;
+       r = pdb_next_record(db->handle, r)) {
+    std::vector<std::string> members;
+    char key[32];
+    pdb_get_record_id(db->handle, r, nullptr, 0, key, sizeof key);
+    pdb_get_family_members(db->handle, "AFA", key, &members);
+    db->unitKeys.insert(db->unitKeys.end(), members.begin(), members.end());
+  }
+}
+
+BenchDatabase& Demo() {
+  static BenchDatabase db = [] {
+    BenchDatabase d;
+    d.path = ProgramDirectory() + "/Korrin_19d.qpd";
+    d.handle = pdb_open_database(nullptr, d.path.c_str(), 0);
+    if (d.handle >= 0) CollectUnitKeys(&d);
+    return d;
+  }();
+  return db;
+}
+
+std::string g_syntheticDir;
+
+BenchDatabase& Synthetic() {
+  static BenchDatabase db = [] {
+    BenchDatabase d;
+    const char* tmp = getenv("TMPDIR");
+    std::string dir =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/productdb-bench-XXXXXX";
+    if (mkdtemp(&dir[0]) == nullptr) return d;
+    g_syntheticDir = dir;
+    d.path = dir + "/synthetic.qpd";
+    atexit([] {
+      unlink((g_syntheticDir + "/synthetic.qpd").c_str());
+      rmdir(g_syntheticDir.c_str());
+    });
+    std::string error;
+    if (!qpdc::GenerateSyntheticDatabase(kSyntheticFamilies, d.path, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return d;
+    }
+    d.handle = pdb_open_database(nullptr, d.path.c_str(), 0);
+    if (d.handle >= 0) CollectUnitKeys(&d);
+    return d;
+  }();
+  return db;
+}
+
+BenchDatabase& Pick(int which) { return which == 0 ? Demo() : Synthetic(); }
+
+bool Ready(benchmark::State& state, const BenchDatabase& db) {
+  if (db.handle >= 0 && !db.unitKeys.empty()) return true;
+  state.SkipWithError(("cannot open " + db.path).c_str());
+  return false;
+}
+
+void BM_FindRecord(benchmark::State& state) {
+  BenchDatabase& db = Pick(static_cast<int>(state.range(0)));
+  if (!Ready(state, db)) return;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::string& key = db.unitKeys[i++ % db.unitKeys.size()];
+    benchmark::DoNotOptimize(pdb_find_record(db.handle, "AFA", key.c_str(), 0));
+  }
+  state.SetLabel(std::to_string(db.unitKeys.size()) + " units");
+}
+
+void BM_ReadAttribute(benchmark::State& state) {
+  BenchDatabase& db = Pick(static_cast<int>(state.range(0)));
+  if (!Ready(state, db)) return;
+  char params[512];
+  int16_t count = 0;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::string& key = db.unitKeys[i++ % db.unitKeys.size()];
+    benchmark::DoNotOptimize(
+        pdb_read_attribute(db.handle, "AFA", key.c_str(), 1507, &count, params, sizeof params));
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_RecordAttributePointer(benchmark::State& state) {
+  BenchDatabase& db = Pick(static_cast<int>(state.range(0)));
+  if (!Ready(state, db)) return;
+  std::vector<PdbRecord*> records;
+  for (const std::string& key : db.unitKeys) {
+    records.push_back(pdb_find_record(db.handle, "AFA", key.c_str(), 0));
+  }
+  int16_t count = 0;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(pdb_get_record_attribute(db.handle, records[i++ % records.size()],
+                                                      1658, &count, nullptr, 0));
+  }
+}
+
+// The unit type list's pattern: scan every record, read 1150, keep families.
+void BM_FamilyScan(benchmark::State& state) {
+  BenchDatabase& db = Pick(static_cast<int>(state.range(0)));
+  if (!Ready(state, db)) return;
+  for (auto _ : state) {
+    int families = 0;
+    pdb_begin_scan(db.handle);
+    pdb_rewind_scan(db.handle);
+    for (PdbRecord* r = pdb_first_record(db.handle); r != nullptr;
+         r = pdb_next_record(db.handle, r)) {
+      int32_t kind = 0;
+      int16_t count = 0;
+      pdb_get_record_attribute(db.handle, r, 1150, &count, &kind, sizeof kind);
+      if (count > 0 && kind == 2) ++families;
+    }
+    pdb_end_scan(db.handle);
+    benchmark::DoNotOptimize(families);
+  }
+  state.SetItemsProcessed(state.iterations() * pdb_record_count(db.handle));
+}
+
+void BM_OpenDatabase(benchmark::State& state) {
+  BenchDatabase& db = Pick(static_cast<int>(state.range(0)));
+  if (!Ready(state, db)) return;
+  for (auto _ : state) {
+    const int16_t handle = pdb_open_database(nullptr, db.path.c_str(), 0);
+    if (handle < 0) {
+      state.SkipWithError("open failed");
+      break;
+    }
+    pdb_close_database(handle);
+  }
+}
+
+// Argument 0: the demo database; 1: the generated 1000-family database.
+BENCHMARK(BM_FindRecord)->ArgName("synthetic")->Arg(0)->Arg(1);
+BENCHMARK(BM_ReadAttribute)->ArgName("synthetic")->Arg(0)->Arg(1);
+BENCHMARK(BM_RecordAttributePointer)->ArgName("synthetic")->Arg(0)->Arg(1);
+BENCHMARK(BM_FamilyScan)->ArgName("synthetic")->Arg(0)->Arg(1);
+BENCHMARK(BM_OpenDatabase)->ArgName("synthetic")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
