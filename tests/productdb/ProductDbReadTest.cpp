@@ -379,3 +379,36 @@ TEST(ProductDbMessageFileTest, TemplatesComeFromTheFileWhenTheirPlaceholdersMatc
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProductDbOpenTest, PathsWithUriCharactersOpen) {
+  const std::string dir = korrin_test::MakeTempDir("pdb dir ?#%20&=");
+  const std::string path = dir + "/a?b#c%d.qpd";
+  std::string error;
+  ASSERT_TRUE(qpdc::CompileProductJsonText("x.json", kFixture, path, &error)) << error;
+  const int16_t handle = pdb_open_database(nullptr, path.c_str(), 0);
+  ASSERT_GE(handle, 0);
+  EXPECT_EQ(pdb_record_count(handle), 5);
+  pdb_close_database(handle);
+}
+
+TEST(ProductDbOpenTest, HandleTableFullIsReportedAndFreedHandlesReturn) {
+  const std::string path = CompileFixture(kFixture);
+  std::vector<int16_t> handles;
+  for (int i = 0; i < kPdbMaxOpenDatabases; ++i) {
+    const int16_t handle = pdb_open_database(nullptr, path.c_str(), 0);
+    ASSERT_GE(handle, 0);
+    handles.push_back(handle);
+  }
+  {
+    korrin_test::ReportCapture reports;
+    EXPECT_EQ(pdb_open_database(nullptr, path.c_str(), 0), kPdbOpenTooMany);
+    EXPECT_TRUE(reports.Saw({"Too many product databases open (64)", path}));
+  }
+  pdb_close_database(handles[10]);
+  EXPECT_EQ(pdb_open_database(nullptr, path.c_str(), 0), handles[10]);
+  for (int16_t handle : handles) pdb_close_database(handle);
+}
+
+}  // namespace
