@@ -25,7 +25,8 @@ echo "== fuzz smoke =="
 CC=clang CXX=clang++ ./scripts/build.sh build-fuzz -DKORRIN_TESTS=OFF -DKORRIN_FUZZ=ON \
   -DKORRIN_SANITIZE=ON
 for target in build-fuzz/bin/*_fuzz; do
-  corpus="fuzz/corpus/$(basename "$target" _fuzz)"
+  name=$(basename "$target")
+  corpus="fuzz/corpus/${name%%_*}"
   work=$(mktemp -d)
   if [ -d "$corpus" ]; then cp "$corpus"/* "$work"/ 2>/dev/null || true; fi
   "$target" -runs=3000 -max_len=65536 "$work"
