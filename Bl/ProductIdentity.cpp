@@ -45,6 +45,14 @@ int ReadTextIntoField(int16_t database, const std::string& recordClass, const st
   return count;
 }
 
+// Trailing blanks and line ends of a text read into a field whose bytes
+// after the text are zero. The same result as trimming the whole field, but
+// without walking the zeros, which the per-unit reads would otherwise spend
+// most of their time on.
+void TrimFieldText(char* field, int width) {
+  C_BLDll2::TrimRight(field, static_cast<int>(strnlen(field, static_cast<std::size_t>(width))));
+}
+
 // The option parameters of a member unit; absent ones are -1 (TYP the byte
 // 255). Value 1 means built in, 2 optional, 0 not available.
 struct MemberOptions {
@@ -220,7 +228,7 @@ bool C_BLDll2::GetToDlgVarID(DlgVar* record) {
                           record->qmdParams) <= 0) {
       continue;
     }
-    TrimRight(record->qmdParams, sizeof(record->qmdParams));
+    TrimFieldText(record->qmdParams, sizeof(record->qmdParams));
     const MemberOptions options =
         ReadMemberOptions(*this, FixedFieldText(record->qmdParams, sizeof(record->qmdParams)));
     // The first unit that suits the chosen options is the one; ID and

@@ -55,6 +55,14 @@ int ReadTextIntoField(int16_t database, const std::string& recordClass, const st
   return count;
 }
 
+// Trailing blanks and line ends of a text read into a field whose bytes
+// after the text are zero. The same result as trimming the whole field, but
+// without walking the zeros, which the per-unit reads would otherwise spend
+// most of their time on.
+void TrimFieldText(char* field, int width) {
+  C_BLDll2::TrimRight(field, static_cast<int>(strnlen(field, static_cast<std::size_t>(width))));
+}
+
 // True for a family record of the AHU class.
 bool IsAhuFamily(int16_t database, PdbRecord* record) {
   int32_t kind = 0;
@@ -102,8 +110,8 @@ bool ListFamilyIfAnyUnitFits(C_BLDll2& library, ComboListData** list, DlgVar* re
                       sizeof(record->qmdParams));
     ReadTextIntoField(database, recordClass, id, kAttributeModelParameters,
                       record->qmdParamsOriginal, sizeof(record->qmdParamsOriginal));
-    C_BLDll2::TrimRight(record->qmdParams, sizeof(record->qmdParams));
-    C_BLDll2::TrimRight(record->qmdParamsOriginal, sizeof(record->qmdParamsOriginal));
+    TrimFieldText(record->qmdParams, sizeof(record->qmdParams));
+    TrimFieldText(record->qmdParamsOriginal, sizeof(record->qmdParamsOriginal));
 
     char description[kDescriptionWidth + 1] = {};
     int16_t descriptionCount = 0;
