@@ -219,8 +219,8 @@ bool C_BLDll2::GetToDlgVarID(DlgVar* record) {
     const std::string id = FixedFieldText(record->ID, sizeof(record->ID));
     // The unit record is looked up only to know that it exists.
     if (pdb_find_record(DatabaseHandle, recordClass.c_str(), id.c_str(), 0) == nullptr) {
-      KORRIN_WARNING(PDebug::FormatOutputString("Record ((%s):%s) not found!",
-                                                recordClass.c_str(), id.c_str()),
+      KORRIN_WARNING(PDebug::FormatOutputString("Record ((%s):%s) not found!", recordClass.c_str(),
+                                                id.c_str()),
                      kSource, "C_BLDll2::GetToDlgVarID");
       continue;
     }

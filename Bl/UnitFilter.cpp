@@ -29,8 +29,8 @@ EnteredValues ReadEnteredValues(const DlgVar* record) {
   if (record == nullptr) return values;
   // The totals are taken as the dialog wrote them; the part pressures only
   // tell whether a side was given at all.
-  values.supplySideGiven =
-      !FieldText(record->IEditOutdoorAir_PA).empty() || !FieldText(record->IEditSupplyAir_PA).empty();
+  values.supplySideGiven = !FieldText(record->IEditOutdoorAir_PA).empty() ||
+                           !FieldText(record->IEditSupplyAir_PA).empty();
   if (values.supplySideGiven) values.supplyTotal = NumberOf(FieldText(record->IEditTotal_PA));
   values.extractSideGiven = !FieldText(record->IEditExtractAir_PA).empty() ||
                             !FieldText(record->IEditExhaustAir_PA).empty();

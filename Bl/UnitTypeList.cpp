@@ -19,10 +19,10 @@ const char kSource[] = "Bl\\ComboListGetData";
 const char kFunction[] = "C_BLDll2::GetComboUnitType";
 
 // Product database attributes read here.
-const int kAttributeRecordKind = 1150;     // int32; 2 marks a family record
+const int kAttributeRecordKind = 1150;  // int32; 2 marks a family record
 const int kAttributeModelParameters = 1507;
-const int kAttributeDescription = 1550;    // must not name the brand
-const int kAttributeLimits = 1658;         // float32 x4: flows l/s, pressures Pa
+const int kAttributeDescription = 1550;     // must not name the brand
+const int kAttributeLimits = 1658;          // float32 x4: flows l/s, pressures Pa
 const int kAttributeFlowDataLimits = 1650;  // 22-byte block, see below
 
 const int32_t kFamilyRecordKind = 2;
@@ -71,7 +71,8 @@ bool IsAhuFamily(int16_t database, PdbRecord* record) {
   if (count <= 0 || kind != kFamilyRecordKind) return false;
   char recordClass[kPdbMaxClassLength + 2] = {};
   char key[kPdbMaxKeyLength + 2] = {};
-  if (pdb_get_record_id(database, record, recordClass, sizeof(recordClass), key, sizeof(key)) != 0) {
+  if (pdb_get_record_id(database, record, recordClass, sizeof(recordClass), key, sizeof(key)) !=
+      0) {
     return false;
   }
   pdb_convert_key(database, key, sizeof(key));
@@ -201,8 +202,8 @@ int C_BLDll2::GetComboUnitType(ComboListData** list, DlgVar* record) {
     PdbRecord* current = pdb_first_record(database);
     int visited = 0;
     while (current != nullptr) {
-      if (IsAhuFamily(database, current) && ListFamilyIfAnyUnitFits(*this, list, record, current,
-                                                                    values)) {
+      if (IsAhuFamily(database, current) &&
+          ListFamilyIfAnyUnitFits(*this, list, record, current, values)) {
         anyFamilyListed = true;
       }
       PdbRecord* next = pdb_next_record(database, current);

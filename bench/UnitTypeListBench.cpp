@@ -38,8 +38,8 @@ std::string g_benchDir;
 const std::string& BenchDirectory() {
   static const std::string dir = [] {
     const char* tmp = getenv("TMPDIR");
-    std::string made = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                       "/unittypelist-bench-XXXXXX";
+    std::string made =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/unittypelist-bench-XXXXXX";
     if (mkdtemp(&made[0]) == nullptr) return std::string();
     g_benchDir = made;
     atexit([] {
@@ -110,8 +110,7 @@ class SearchSetup {
 // entered in l/s, 0 for none.
 void BM_GetComboUnitType(benchmark::State& state) {
   const bool synthetic = state.range(0) != 0;
-  const std::string path =
-      synthetic ? SyntheticPath() : ProgramDirectory() + "/Korrin_19d.qpd";
+  const std::string path = synthetic ? SyntheticPath() : ProgramDirectory() + "/Korrin_19d.qpd";
   SearchSetup setup(path);
   if (!setup.ready()) {
     state.SkipWithError(("cannot open " + path).c_str());

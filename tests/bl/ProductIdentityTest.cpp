@@ -81,8 +81,8 @@ class ProductIdentityTest : public korrin_test::LibraryTest {
     ComboListData* list = nullptr;
     for (const auto& item : items) {
       library_->InsertComboListDataItem(&list, library_->GetComboListDataCount(&list) + 1, -1,
-                                        item.first.c_str(), item.first.c_str(),
-                                        item.second.c_str(), "");
+                                        item.first.c_str(), item.first.c_str(), item.second.c_str(),
+                                        "");
     }
     record_->UnitTypeList = list;
   }
@@ -131,8 +131,7 @@ TEST_F(ProductIdentityTest, TheClassSlotsWriteTheAhuClass) {
   for (auto slot : {&C_BLDll2::GetToDlgVarClassID, &C_BLDll2::GetToDlgVarClassID2}) {
     std::memset(record_->ClassID, 'X', sizeof(record_->ClassID));
     EXPECT_TRUE((library_->*slot)(record_.get()));
-    EXPECT_EQ(std::string(record_->ClassID, sizeof(record_->ClassID)),
-              std::string("AFA\0\0", 5));
+    EXPECT_EQ(std::string(record_->ClassID, sizeof(record_->ClassID)), std::string("AFA\0\0", 5));
   }
 }
 
@@ -147,8 +146,8 @@ TEST_F(ProductIdentityTest, TheChosenUnitTypeItemGivesFamilyAndProductKeys) {
       {1.0f, true, "FAM ONE", "KEY ONE"},
       {2.0f, true, "FAM TWO", "KEY TWO"},
       {1.00005f, true, "FAM ONE", "KEY ONE"},  // within the list's tolerance
-      {3.0f, false, "OLD", "OLD"},  // beyond the list
-      {0.0f, false, "OLD", "OLD"},  // no item with that value
+      {3.0f, false, "OLD", "OLD"},             // beyond the list
+      {0.0f, false, "OLD", "OLD"},             // no item with that value
       {1.5f, false, "OLD", "OLD"},
   };
   for (const Case& c : cases) {
@@ -342,8 +341,7 @@ TEST_F(ProductIdentityTest, DeviceAttributesFillTheWholeIdentityAndTheNotes) {
     SetField(record_->ProductKey, c.productKey);
     EXPECT_TRUE(library_->GetToDlgVarDeviceAttributes(record_.get()));
     EXPECT_EQ(FieldText(record_->deviceNote), c.deviceNote);
-    EXPECT_EQ(std::string(record_->deviceNote, 512).find_first_not_of('\0') ==
-                  std::string::npos,
+    EXPECT_EQ(std::string(record_->deviceNote, 512).find_first_not_of('\0') == std::string::npos,
               std::string(c.deviceNote).empty());
   }
 }

@@ -47,8 +47,7 @@ std::string Limits(double minFlow, double maxFlow, double minPressure, double ma
          ", " + std::to_string(minPressure) + ", " + std::to_string(maxPressure) + "]}";
 }
 
-std::string FlowDataLimits(double minFlow, double maxFlow, double minPressure,
-                           double maxPressure) {
+std::string FlowDataLimits(double minFlow, double maxFlow, double minPressure, double maxPressure) {
   return R"("1650": {"struct": "i16 i16 i16 f32 f32 f32 f32", "elements": [[1, 0, 0, )" +
          std::to_string(minFlow) + ", " + std::to_string(maxFlow) + ", " +
          std::to_string(minPressure) + ", " + std::to_string(maxPressure) + "]]}";
@@ -70,7 +69,7 @@ std::string FieldText(const char (&field)[N]) {
   return FixedFieldText(field, N);
 }
 
-// The inputs of the dialog that the search reads.
+// The inputs of the dialog that the search reads; empty unless set.
 struct Inputs {
   const char* outdoorPa = "";
   const char* supplyPa = "";
@@ -80,6 +79,39 @@ struct Inputs {
   const char* total2Pa = "";
   const char* supplyLs = "";
   const char* extractLs = "";
+
+  Inputs& Outdoor(const char* pa) {
+    outdoorPa = pa;
+    return *this;
+  }
+  Inputs& SupplyPart(const char* pa) {
+    supplyPa = pa;
+    return *this;
+  }
+  Inputs& Total(const char* pa) {
+    totalPa = pa;
+    return *this;
+  }
+  Inputs& ExtractPart(const char* pa) {
+    extractPa = pa;
+    return *this;
+  }
+  Inputs& Exhaust(const char* pa) {
+    exhaustPa = pa;
+    return *this;
+  }
+  Inputs& Total2(const char* pa) {
+    total2Pa = pa;
+    return *this;
+  }
+  Inputs& Supply(const char* ls) {
+    supplyLs = ls;
+    return *this;
+  }
+  Inputs& Extract(const char* ls) {
+    extractLs = ls;
+    return *this;
+  }
 };
 
 class UnitTypeListTest : public korrin_test::LibraryTest {
@@ -165,8 +197,7 @@ TEST_F(UnitTypeListTest, EnteredValuesFilterTheFamiliesByTheirUnitsLimits) {
       Unit("MINP U", "TYP=R;", Limits(50, 100, 20, 300)),
       // Flow limits of its own, pressures from the fan data.
       Family("FANDATA", {"FANDATA U"}),
-      Unit("FANDATA U", "TYP=R;",
-           Limits(50, 100, 0, 0) + ", " + FlowDataLimits(10, 500, 0, 250)),
+      Unit("FANDATA U", "TYP=R;", Limits(50, 100, 0, 0) + ", " + FlowDataLimits(10, 500, 0, 250)),
       Family("ONLY1650", {"ONLY1650 U"}),
       Unit("ONLY1650 U", "TYP=R;", FlowDataLimits(30, 180, 5, 400)),
       Family("NOLIMITS", {"NOLIMITS U"}),
@@ -180,26 +211,32 @@ TEST_F(UnitTypeListTest, EnteredValuesFilterTheFamiliesByTheirUnitsLimits) {
     std::vector<std::string> listed;
   };
   const Case cases[] = {
-      {"nothing entered", {}, all},
-      {"supply at the upper bound", {"", "", "", "", "", "", "100"},
+      {"nothing entered", Inputs(), all},
+      {"supply at the upper bound",
+       Inputs().Supply("100"),
        {"FLOW", "MINP", "FANDATA", "ONLY1650"}},
-      {"supply just above", {"", "", "", "", "", "", "100.5"}, {"ONLY1650"}},
-      {"supply at the lower bound", {"", "", "", "", "", "", "50"},
+      {"supply just above", Inputs().Supply("100.5"), {"ONLY1650"}},
+      {"supply at the lower bound", Inputs().Supply("50"), {"FLOW", "MINP", "FANDATA", "ONLY1650"}},
+      {"flow limits of 1658 win over 1650", Inputs().Supply("150"), {"ONLY1650"}},
+      {"extract at the upper bound",
+       Inputs().Extract("100"),
        {"FLOW", "MINP", "FANDATA", "ONLY1650"}},
-      {"flow limits of 1658 win over 1650", {"", "", "", "", "", "", "150"}, {"ONLY1650"}},
-      {"extract at the upper bound", {"", "", "", "", "", "", "", "100"},
+      {"extract just above", Inputs().Extract("100.5"), {"ONLY1650"}},
+      {"supply fits, extract does not", Inputs().Supply("60").Extract("190"), none},
+      {"pressures from 1650 when 1658 has none",
+       Inputs().Outdoor("10").Total("250"),
        {"FLOW", "MINP", "FANDATA", "ONLY1650"}},
-      {"extract just above", {"", "", "", "", "", "", "", "100.5"}, {"ONLY1650"}},
-      {"supply fits, extract does not", {"", "", "", "", "", "", "60", "190"}, none},
-      {"pressures from 1650 when 1658 has none", {"10", "", "250"},
+      {"total above the fan data's maximum",
+       Inputs().Outdoor("10").Total("260"),
+       {"FLOW", "MINP", "ONLY1650"}},
+      {"outdoor only, total empty counts 0", Inputs().Outdoor("10"), {"FLOW", "FANDATA"}},
+      {"supply part only", Inputs().SupplyPart("5"), {"FLOW", "FANDATA"}},
+      {"exhaust only, extract total empty", Inputs().Exhaust("10"), {"FLOW", "FANDATA"}},
+      {"extract side total",
+       Inputs().ExtractPart("20").Total2("20"),
        {"FLOW", "MINP", "FANDATA", "ONLY1650"}},
-      {"total above the fan data's maximum", {"10", "", "260"}, {"FLOW", "MINP", "ONLY1650"}},
-      {"outdoor only, total empty counts 0", {"10"}, {"FLOW", "FANDATA"}},
-      {"supply part only", {"", "5"}, {"FLOW", "FANDATA"}},
-      {"exhaust only, extract total empty", {"", "", "", "", "10"}, {"FLOW", "FANDATA"}},
-      {"extract side total", {"", "", "", "20", "", "20"}, {"FLOW", "MINP", "FANDATA", "ONLY1650"}},
-      {"a total alone gives no side", {"", "", "999", "", "", "999"}, all},
-      {"text that is no number counts 0", {"", "", "", "", "", "", "abc"}, none},
+      {"a total alone gives no side", Inputs().Total("999").Total2("999"), all},
+      {"text that is no number counts 0", Inputs().Supply("abc"), none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -306,10 +343,11 @@ TEST(ContainsNoBrandWordTest, TheBrandWordInAnyCaseFails) {
     const char* text;
     bool passes;
   } cases[] = {
-      {nullptr, true},          {"", true},           {"Compact unit", true},
-      {"KORRIN", false},        {"a korrin b", false}, {"KoRrIn 410", false},
-      {"korri n", true},        {"corrin", true},     {longText.c_str(), true},
-      {edgeText.c_str(), false},
+      {nullptr, true},          {"", true},
+      {"Compact unit", true},   {"KORRIN", false},
+      {"a korrin b", false},    {"KoRrIn 410", false},
+      {"korri n", true},        {"corrin", true},
+      {longText.c_str(), true}, {edgeText.c_str(), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text == nullptr ? "(null)" : c.text);
@@ -403,7 +441,7 @@ TEST_F(DemoUnitTypeListTest, WithoutInputsEveryDemoFamilyIsListed) {
 
 TEST_F(DemoUnitTypeListTest, AFlowBeyondEveryFamilyGivesTheNoUnitItem) {
   UseDemoDatabase();
-  Enter({"", "", "", "", "", "", "99999"});
+  Enter(Inputs().Supply("99999"));
   EXPECT_EQ(Search(), (std::vector<std::string>{NoUnitText()}));
 }
 
