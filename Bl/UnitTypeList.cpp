@@ -41,13 +41,17 @@ const int kFlowDataLimitsOffset = 6;
 
 const char kBrandWord[] = "korrin";
 
+// Widest text field read here (the model parameter fields).
+const int kMaxTextFieldWidth = 512;
+
 // Reads text attribute number of (recordClass, key) into a fixed field of
-// width bytes (at most 512), as a direct read into the field would: an
-// absent attribute leaves the field as it was, a text as wide as the field
-// fills it without terminator. Returns the attribute's count.
+// width bytes (at most kMaxTextFieldWidth), as a direct read into the field
+// would: an absent attribute leaves the field as it was, a text as wide as
+// the field fills it without terminator. Returns the attribute's count.
 int ReadTextIntoField(int16_t database, const std::string& recordClass, const std::string& key,
                       int number, char* field, int width) {
-  char buffer[513];
+  if (width > kMaxTextFieldWidth) width = kMaxTextFieldWidth;
+  char buffer[kMaxTextFieldWidth + 1];
   std::memset(buffer, 0, sizeof(buffer));
   int16_t count = 0;
   pdb_read_attribute(database, recordClass.c_str(), key.c_str(), number, &count, buffer, width);
