@@ -11,7 +11,7 @@
 #include "ProductDbLib/ProductDb.h"
 #include "qpdc/ProductCompiler.h"
 #include "support/TestEnvironment.h"
-#include "utility/ReportCapture.h"
+#include "support/ReportCapture.h"
 
 namespace {
 

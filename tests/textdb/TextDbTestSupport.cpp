@@ -37,32 +37,4 @@ TextDbPaths CompileEnglishGermanFixture() {
   });
 }
 
-ReportCapture::ReportCapture() {
-  // Damaged-file cases report a lot; the sink keeps them, stderr need not.
-  PDebug::SetLogMode(0, 0, 0, 0);
-  previous_ = PDebug::SetSink([this](const PDebugReport& report) {
-    reports_.push_back(report);
-    return 0;
-  });
-}
-
-ReportCapture::~ReportCapture() {
-  PDebug::SetSink(previous_);
-  // Back to the library's default: errors and warnings to stderr with
-  // their location.
-  PDebug::SetLogMode(0x1001, 0x1001, 0, 0);
-}
-
-size_t ReportCapture::ErrorCount() const {
-  size_t count = 0;
-  for (const PDebugReport& report : reports_) count += report.kind == PDebugReport::kError;
-  return count;
-}
-
-std::string ReportCapture::Messages() const {
-  std::string all;
-  for (const PDebugReport& report : reports_) all += report.message + "\n";
-  return all;
-}
-
 }  // namespace korrin_test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "UtilityLib/PDebug.h"
+#include "support/ReportCapture.h"
 
 namespace korrin_test {
 
@@ -24,25 +25,6 @@ TextDbPaths CompileFixture(const std::vector<std::pair<std::string, std::string>
 
 // A small two-language fixture: English 1, 2, 3 and 100; German 1 and 2.
 TextDbPaths CompileEnglishGermanFixture();
-
-// Captures every PDebug report while it lives and keeps them off stderr.
-class ReportCapture {
- public:
-  ReportCapture();
-  ~ReportCapture();
-  ReportCapture(const ReportCapture&) = delete;
-  ReportCapture& operator=(const ReportCapture&) = delete;
-
-  const std::vector<PDebugReport>& reports() const { return reports_; }
-  size_t ErrorCount() const;
-  // All messages, one per line, for failure output.
-  std::string Messages() const;
-  void Clear() { reports_.clear(); }
-
- private:
-  std::vector<PDebugReport> reports_;
-  PDebug::Sink previous_;
-};
 
 }  // namespace korrin_test
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "ReportCapture.h"
+#include "support/ReportCapture.h"
 #include "UtilityLib/MemoryTracking.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ReportCapture.h"
+#include "support/ReportCapture.h"
 #include "UtilityLib/PDebug.h"
 #include "support/TestEnvironment.h"
 #include "win32/Win32.h"
@@ -66,12 +66,14 @@ TEST_F(PDebugTest, BreakBitLeadsToTheDebugBreakHook) {
   DebugBreak();  // no hook: nothing happens
   DebugBreakHook previous = SetDebugBreakHook(&CountBreak);
   g_breaks = 0;
+  DebugBreak();
+  EXPECT_EQ(g_breaks, 1);
+  EXPECT_EQ(SetDebugBreakHook(previous), &CountBreak);
   for (int answer : {0, PDebug::kBreakBit, 1}) {
     korrin_test::ReportCapture capture(answer);
     if (PDebug::Error("check", "s", 1, "f") & PDebug::kBreakBit) DebugBreak();
+    EXPECT_EQ(capture.DebugBreaks(), answer == PDebug::kBreakBit ? 1 : 0) << answer;
   }
-  EXPECT_EQ(g_breaks, 1);
-  EXPECT_EQ(SetDebugBreakHook(previous), &CountBreak);
 }
 
 TEST_F(PDebugTest, DefaultModeWritesErrorsAndWarningsToStderrWithLocation) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ReportCapture.h"
+#include "support/ReportCapture.h"
 #include "UtilityLib/PRegistryApp.h"
 #include "support/TestEnvironment.h"
 
