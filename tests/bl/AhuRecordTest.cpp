@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Bl/FixedText.h"
@@ -138,35 +140,74 @@ const Persisted kPersisted[] = {
     {"AHUViewDirection", Kind::kInt, MEMBER(ViewDirection)},
 };
 
-// Gives the persisted value number i a value of its own that survives the
-// store's six significant digits exactly.
+// The value number i gets (SetDistinctValue): a number of at most six
+// significant digits, so that it survives the store exactly, or a text as
+// long as its field allows.
+int32_t DistinctInt(int i) { return -1000 - i; }
+float DistinctFloat(int i) { return static_cast<float>(i) + 0.25f; }
+double DistinctDouble(int i) { return 10.0 * i + 0.125; }
+float DistinctBand(int i, int band) { return static_cast<float>(i) + 0.5f * band; }
+std::string DistinctText(int i, std::size_t size) {
+  return ("T" + std::to_string(i) + "-" + std::string(600, 'x')).substr(0, size - 1);
+}
+
+template <typename T>
+std::string Formatted(T value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
 void SetDistinctValue(DlgVar* record, const Persisted& p, int i) {
   unsigned char* bytes = reinterpret_cast<unsigned char*>(record);
   switch (p.kind) {
     case Kind::kText: {
-      // As long as the field allows, terminator included.
-      std::string text = "T" + std::to_string(i) + "-" + std::string(600, 'x');
-      CopyTerminatedText(reinterpret_cast<char*>(bytes + p.offset), p.size, text.c_str());
+      CopyTerminatedText(reinterpret_cast<char*>(bytes + p.offset), p.size,
+                         DistinctText(i, p.size).c_str());
       break;
     }
     case Kind::kInt:
-      Write<int32_t>(record, p.offset, -1000 - i);
+      Write<int32_t>(record, p.offset, DistinctInt(i));
       break;
     case Kind::kFloat:
-      Write<float>(record, p.offset, static_cast<float>(i) + 0.25f);
+      Write<float>(record, p.offset, DistinctFloat(i));
       break;
     case Kind::kDouble:
-      Write<double>(record, p.offset, 10.0 * i + 0.125);
+      Write<double>(record, p.offset, DistinctDouble(i));
       break;
     case Kind::kBool:
       bytes[p.offset] = 1;
       break;
     case Kind::kSpectrum:
       for (int band = 0; band < 10; ++band) {
-        Write<float>(record, p.offset + 4 * band, static_cast<float>(i) + 0.5f * band);
+        Write<float>(record, p.offset + 4 * band, DistinctBand(i, band));
       }
       break;
   }
+}
+
+// The texts the store must hold for value number i, one per stored name.
+std::vector<std::pair<std::string, std::string>> ExpectedTexts(const Persisted& p, int i) {
+  switch (p.kind) {
+    case Kind::kText:
+      return {{p.valueName, DistinctText(i, p.size)}};
+    case Kind::kInt:
+      return {{p.valueName, std::to_string(DistinctInt(i))}};
+    case Kind::kFloat:
+      return {{p.valueName, Formatted(DistinctFloat(i))}};
+    case Kind::kDouble:
+      return {{p.valueName, Formatted(DistinctDouble(i))}};
+    case Kind::kBool:
+      return {{p.valueName, "1"}};
+    case Kind::kSpectrum: {
+      std::vector<std::pair<std::string, std::string>> texts;
+      for (int band = 0; band < 10; ++band) {
+        texts.emplace_back(p.valueName + std::to_string(band), Formatted(DistinctBand(i, band)));
+      }
+      return texts;
+    }
+  }
+  return {};
 }
 
 class AhuRecordTest : public korrin_test::LibraryTest {
@@ -379,19 +420,19 @@ TEST_F(AhuRecordTest, SaveAndLoadRoundTripEveryPersistedValue) {
   }
   ASSERT_EQ(library_->DlgVar_SaveToRegistry(record_.get(), nullptr), 0);
 
-  // Each value lies under its own name; spectra as ten numbered values.
-  for (const Persisted& p : kPersisted) {
+  // Each value lies under its own name as the text of its kind; spectra as
+  // ten numbered values.
+  for (std::size_t i = 0; i < 66; ++i) {
+    const Persisted& p = kPersisted[i];
+    for (const auto& expected : ExpectedTexts(p, static_cast<int>(i))) {
+      EXPECT_EQ(StoredText(expected.first), expected.second) << p.field;
+    }
     if (p.kind == Kind::kSpectrum) {
-      for (int band = 0; band < 10; ++band) {
-        EXPECT_NE(StoredText(p.valueName + std::to_string(band)), "<missing>") << p.valueName;
-      }
-      EXPECT_EQ(StoredText(p.valueName + std::string("10")), "<missing>") << p.valueName;
-    } else {
-      EXPECT_NE(StoredText(p.valueName), "<missing>") << p.valueName;
+      EXPECT_EQ(StoredText(p.valueName + std::string("10")), "<missing>") << p.field;
     }
   }
-  EXPECT_EQ(StoredText("AHUlastCeilingWithoutMountingPlateSelection"), "1");
   EXPECT_EQ(StoredText("AHUViewDirection"), "-1065");
+  EXPECT_EQ(StoredText("AHURSoundGenerationSupply_dB3"), "53.5");
 
   auto loaded = FreshRecord();
   ASSERT_EQ(library_->DlgVar_LoadFromRegistry(loaded.get(), ""), 0);
