@@ -98,11 +98,11 @@ int C_BLDll2::GetProductCode(uint16_t database, PdbRecord* record, int16_t* coun
     return -1;
   }
   if (length < kCodeWidth) {
-    KORRIN_WARNING(PDebug::FormatOutputString(
-                       "Called with buflen == %d (<%d) can lead to crash etc because "
-                       "ProductCode and ProductObjID lentghs are longer.",
-                       static_cast<int>(length), kCodeWidth),
-                   kSource, kFunction);
+    KORRIN_WARNING(
+        PDebug::FormatOutputString("Called with buflen == %d (<%d) can lead to crash etc because "
+                                   "ProductCode and ProductObjID lentghs are longer.",
+                                   static_cast<int>(length), kCodeWidth),
+        kSource, kFunction);
   }
 
   const int16_t handle = static_cast<int16_t>(database);

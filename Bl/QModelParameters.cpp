@@ -7,15 +7,15 @@
 // characters), field after field, each field at most 127 characters. Empty
 // fields and fields without '=' carry no parameter: the readers never find
 // them and the rewriters leave them out of the text they build.
+#include <locale.h>
+
 #include <climits>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include <locale.h>
 
 #include "Bl/C_BLDll2.h"
 #include "Bl/FixedText.h"

@@ -62,12 +62,9 @@ const RegField kPersistedFields[] = {
     KORRIN_AHU_FIELD("AHUVSelectedExhaustDuct", VSelectedExhaustDuct, kFloat, 0),
     KORRIN_AHU_FIELD("AHUVSelectedSystemTypeForAHU", VSelectedSystemTypeForAHU, kInt, 0),
     KORRIN_AHU_FIELD("AHUVSelectedSystemTypeSupplyDuct", VSelectedSystemTypeSupplyDuct, kInt, 0),
-    KORRIN_AHU_FIELD("AHUVSelectedSystemTypeOutdoorDuct", VSelectedSystemTypeOutdoorDuct, kInt,
-                     0),
-    KORRIN_AHU_FIELD("AHUVSelectedSystemTypeExtractDuct", VSelectedSystemTypeExtractDuct, kInt,
-                     0),
-    KORRIN_AHU_FIELD("AHUVSelectedSystemTypeExhaustDuct", VSelectedSystemTypeExhaustDuct, kInt,
-                     0),
+    KORRIN_AHU_FIELD("AHUVSelectedSystemTypeOutdoorDuct", VSelectedSystemTypeOutdoorDuct, kInt, 0),
+    KORRIN_AHU_FIELD("AHUVSelectedSystemTypeExtractDuct", VSelectedSystemTypeExtractDuct, kInt, 0),
+    KORRIN_AHU_FIELD("AHUVSelectedSystemTypeExhaustDuct", VSelectedSystemTypeExhaustDuct, kInt, 0),
     KORRIN_AHU_TEXT("AHUFamilyID", FamilyID),
     KORRIN_AHU_TEXT("AHUID", ID),
     KORRIN_AHU_TEXT("AHUClassID", ClassID),
@@ -116,8 +113,8 @@ static_assert(sizeof(kPersistedFields) / sizeof(kPersistedFields[0]) == 66,
 // The choice lists of the record in the order they are released; the
 // accessory array is released between the option and the result lists.
 const std::size_t kOptionLists[] = {
-    offsetof(DlgVar, UnitTypeList),       offsetof(DlgVar, PreHeaterList),
-    offsetof(DlgVar, AfterHeaterList),    offsetof(DlgVar, InspectionSideList),
+    offsetof(DlgVar, UnitTypeList),    offsetof(DlgVar, PreHeaterList),
+    offsetof(DlgVar, AfterHeaterList), offsetof(DlgVar, InspectionSideList),
     offsetof(DlgVar, SilencerList),
 };
 const std::size_t kResultAndSystemLists[] = {
@@ -134,8 +131,7 @@ unsigned char* MemberAddress(DlgVar* record, std::size_t offset) {
 
 int C_BLDll2::DlgVar_InitVar(DlgVar* record) {
   if (record == nullptr) {
-    KORRIN_ERROR("C_BLDll2::DlgVar_InitVar() : dlg == NULL", kSource,
-                 "C_BLDll2::DlgVar_InitVar");
+    KORRIN_ERROR("C_BLDll2::DlgVar_InitVar() : dlg == NULL", kSource, "C_BLDll2::DlgVar_InitVar");
     return -1;
   }
   record->Reserved = 0;
@@ -238,8 +234,7 @@ int C_BLDll2::DlgVar_InitVar(DlgVar* record) {
 
 int C_BLDll2::DlgVar_FreeVar(DlgVar* record) {
   if (record == nullptr) {
-    KORRIN_ERROR("C_BLDll2::DlgVar_FreeVar() : dlg == NULL", kSource,
-                 "C_BLDll2::DlgVar_FreeVar");
+    KORRIN_ERROR("C_BLDll2::DlgVar_FreeVar() : dlg == NULL", kSource, "C_BLDll2::DlgVar_FreeVar");
     return 0;
   }
   for (std::size_t offset : kOptionLists) {

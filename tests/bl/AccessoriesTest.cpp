@@ -167,8 +167,8 @@ TEST_F(ProductCodeTest, TheCodeOrElseTheKeyIsCopiedWithinTheBuffer) {
     std::memset(buffer, '#', sizeof(buffer));
     int16_t count = -1;
     korrin_test::ReportCapture capture;
-    ASSERT_EQ(library_->GetProductCode(static_cast<uint16_t>(library_->DatabaseHandle),
-                                       Find(c.key), &count, buffer, c.length),
+    ASSERT_EQ(library_->GetProductCode(static_cast<uint16_t>(library_->DatabaseHandle), Find(c.key),
+                                       &count, buffer, c.length),
               0);
     EXPECT_STREQ(buffer, c.expected);
     // Nothing written beyond the buffer's length.

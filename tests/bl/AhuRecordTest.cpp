@@ -306,14 +306,14 @@ TEST_F(AhuRecordTest, InitVarWritesEveryDefaultAndLeavesTheUserFieldsAlone) {
     std::size_t size;
     float expected;
   } floats[] = {
-      {MEMBER(VRadioGroupDatabase), 1.0f},  {MEMBER(DatabaseButton1Value), 1.0f},
-      {MEMBER(DatabaseButton2Value), 2.0f}, {MEMBER(VSelectedUnitType), 0.0f},
-      {MEMBER(VSelectedPreHeater), 0.0f},   {MEMBER(VSelectedAfterHeater), 0.0f},
+      {MEMBER(VRadioGroupDatabase), 1.0f},     {MEMBER(DatabaseButton1Value), 1.0f},
+      {MEMBER(DatabaseButton2Value), 2.0f},    {MEMBER(VSelectedUnitType), 0.0f},
+      {MEMBER(VSelectedPreHeater), 0.0f},      {MEMBER(VSelectedAfterHeater), 0.0f},
       {MEMBER(VSelectedInspectionSide), 0.0f}, {MEMBER(VSelectedSilencer), 0.0f},
-      {MEMBER(VSelectedListResults), 0.0f}, {MEMBER(VRadioGroupPicture), 1.0f},
-      {MEMBER(PictureButton1Value), 1.0f},  {MEMBER(PictureButton2Value), 2.0f},
-      {MEMBER(VSelectedSystemForAHU), 0.0f}, {MEMBER(VSelectedSupplyDuct), 0.0f},
-      {MEMBER(VSelectedOutdoorDuct), 0.0f}, {MEMBER(VSelectedExtractDuct), 0.0f},
+      {MEMBER(VSelectedListResults), 0.0f},    {MEMBER(VRadioGroupPicture), 1.0f},
+      {MEMBER(PictureButton1Value), 1.0f},     {MEMBER(PictureButton2Value), 2.0f},
+      {MEMBER(VSelectedSystemForAHU), 0.0f},   {MEMBER(VSelectedSupplyDuct), 0.0f},
+      {MEMBER(VSelectedOutdoorDuct), 0.0f},    {MEMBER(VSelectedExtractDuct), 0.0f},
       {MEMBER(VSelectedExhaustDuct), 0.0f},
   };
   for (const FloatCase& c : floats) {
@@ -327,16 +327,36 @@ TEST_F(AhuRecordTest, InitVarWritesEveryDefaultAndLeavesTheUserFieldsAlone) {
     std::size_t offset;
     std::size_t size;
   } zeros[] = {
-      {MEMBER(UnitTypeList)},       {MEMBER(PreHeaterList)},     {MEMBER(AfterHeaterList)},
-      {MEMBER(InspectionSideList)}, {MEMBER(SilencerList)},      {MEMBER(Accessories)},
-      {MEMBER(ResultsList)},        {MEMBER(SystemForAHUList)},  {MEMBER(SupplyDuctList)},
-      {MEMBER(OutdoorDuctList)},    {MEMBER(ExtractDuctList)},   {MEMBER(ExhaustDuctList)},
-      {MEMBER(IEditOutdoorAir_PA)}, {MEMBER(IEditSupplyAir_PA)}, {MEMBER(IEditTotal_PA)},
-      {MEMBER(IEditExtractAir_PA)}, {MEMBER(IEditExhaustAir_PA)}, {MEMBER(IEditTotal2_PA)},
-      {MEMBER(IEditSupply_LS)},     {MEMBER(IEditExtract_LS)},   {MEMBER(IEditHeightFromBottom_MM)},
-      {MEMBER(FamilyID)},           {MEMBER(ID)},                {MEMBER(ClassID)},
-      {MEMBER(FamilyProductKey)},   {MEMBER(ProductKey)},        {MEMBER(qmdParams)},
-      {MEMBER(qmdParamsOriginal)},  {MEMBER(familyNote)},        {MEMBER(deviceNote)},
+      {MEMBER(UnitTypeList)},
+      {MEMBER(PreHeaterList)},
+      {MEMBER(AfterHeaterList)},
+      {MEMBER(InspectionSideList)},
+      {MEMBER(SilencerList)},
+      {MEMBER(Accessories)},
+      {MEMBER(ResultsList)},
+      {MEMBER(SystemForAHUList)},
+      {MEMBER(SupplyDuctList)},
+      {MEMBER(OutdoorDuctList)},
+      {MEMBER(ExtractDuctList)},
+      {MEMBER(ExhaustDuctList)},
+      {MEMBER(IEditOutdoorAir_PA)},
+      {MEMBER(IEditSupplyAir_PA)},
+      {MEMBER(IEditTotal_PA)},
+      {MEMBER(IEditExtractAir_PA)},
+      {MEMBER(IEditExhaustAir_PA)},
+      {MEMBER(IEditTotal2_PA)},
+      {MEMBER(IEditSupply_LS)},
+      {MEMBER(IEditExtract_LS)},
+      {MEMBER(IEditHeightFromBottom_MM)},
+      {MEMBER(FamilyID)},
+      {MEMBER(ID)},
+      {MEMBER(ClassID)},
+      {MEMBER(FamilyProductKey)},
+      {MEMBER(ProductKey)},
+      {MEMBER(qmdParams)},
+      {MEMBER(qmdParamsOriginal)},
+      {MEMBER(familyNote)},
+      {MEMBER(deviceNote)},
       {"SupplyAirflowLs..RSoundAttenuationTotal_dB", offsetof(DlgVar, SupplyAirflowLs),
        offsetof(DlgVar, LanguageID) - offsetof(DlgVar, SupplyAirflowLs)},
   };
@@ -402,15 +422,19 @@ TEST_F(AhuRecordTest, FreeVarReleasesEveryListOnceAndIsHarmlessTwice) {
   EXPECT_EQ(MT_LiveBlocks(), before);
 }
 
-TEST_F(AhuRecordTest, FreeVarOfANullRecordIsReported) {
+TEST_F(AhuRecordTest, NullRecordsAreReported) {
   korrin_test::ReportCapture capture;
   EXPECT_EQ(library_->DlgVar_FreeVar(nullptr), 0);
+  EXPECT_EQ(library_->DlgVar_InitVar(nullptr), -1);
+  EXPECT_EQ(library_->DlgVar_SaveToRegistry(nullptr, nullptr), -1);
+  EXPECT_EQ(library_->DlgVar_LoadFromRegistry(nullptr, nullptr), 0);
   const auto reports = capture.reports();
-  ASSERT_EQ(reports.size(), 1u);
+  ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports[0].kind, PDebugReport::kError);
   EXPECT_EQ(reports[0].message, "C_BLDll2::DlgVar_FreeVar() : dlg == NULL");
   EXPECT_EQ(reports[0].source, "Dialogs\\DlgVar");
   EXPECT_EQ(reports[0].function, "C_BLDll2::DlgVar_FreeVar");
+  EXPECT_EQ(reports[1].message, "C_BLDll2::DlgVar_InitVar() : dlg == NULL");
 }
 
 TEST_F(AhuRecordTest, SaveAndLoadRoundTripEveryPersistedValue) {

@@ -73,8 +73,11 @@ TEST_F(QModelParametersTest, TypedReadersConvertTheValue) {
     bool found;
     int16_t expected;  // starting from 5
   } shorts[] = {
-      {"S=2.9", true, 2},      {"S=-1.5", true, -1},        {"S=40000", true, INT16_MAX},
-      {"S=-40000", true, INT16_MIN}, {"X=1", false, 5},
+      {"S=2.9", true, 2},
+      {"S=-1.5", true, -1},
+      {"S=40000", true, INT16_MAX},
+      {"S=-40000", true, INT16_MIN},
+      {"X=1", false, 5},
   };
   for (const ShortCase& c : shorts) {
     SCOPED_TRACE(c.text);
@@ -96,12 +99,9 @@ TEST_F(QModelParametersTest, WithSeparatorTheWholeFieldIsCompared) {
     bool withSeparator;
     bool byName;
   } cases[] = {
-      {"TYP=R;KAT=1;", "KAT", ';', true, true},
-      {"TYP=R;KAT=1;", "KAT=1", ';', true, false},
-      {"TYP=R;KAT;", "KAT", ';', true, false},
-      {"TYP=R,KAT=2", "KAT", ',', true, false},
-      {"XKAT=1", "KAT", ';', false, false},
-      {"", "KAT", ';', false, false},
+      {"TYP=R;KAT=1;", "KAT", ';', true, true}, {"TYP=R;KAT=1;", "KAT=1", ';', true, false},
+      {"TYP=R;KAT;", "KAT", ';', true, false},  {"TYP=R,KAT=2", "KAT", ',', true, false},
+      {"XKAT=1", "KAT", ';', false, false},     {"", "KAT", ';', false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " / " + c.key);
@@ -199,7 +199,8 @@ TEST_F(QModelParametersTest, ARewriteNeverLosesPartsOfALongText) {
       // A field longer than a field may be would come back shortened.
       {"long field", "A=1;NOTE=" + std::string(200, 'x') + ";B=2;"},
       // A text longer than the work copy would lose its end.
-      {"long text", [] {
+      {"long text",
+       [] {
          std::string text;
          for (int i = 100; i < 300; ++i) text += "P" + std::to_string(i) + "=1;";
          return text;
@@ -311,8 +312,8 @@ TEST_F(FixQModelParametersTest, TheOfferedPlateTakesTheUsersChoice) {
 TEST_F(FixQModelParametersTest, AMissingListOrRecordChangesNothing) {
   SetParams("TYP=R;SIL=2;EPH=2");
   const size_t lists[] = {
-      offsetof(DlgVar, UnitTypeList),       offsetof(DlgVar, PreHeaterList),
-      offsetof(DlgVar, AfterHeaterList),    offsetof(DlgVar, InspectionSideList),
+      offsetof(DlgVar, UnitTypeList),    offsetof(DlgVar, PreHeaterList),
+      offsetof(DlgVar, AfterHeaterList), offsetof(DlgVar, InspectionSideList),
       offsetof(DlgVar, SilencerList),
   };
   unsigned char* bytes = reinterpret_cast<unsigned char*>(record_.get());
