@@ -117,8 +117,9 @@ int C_BLDll2::GetProductCode(uint16_t database, PdbRecord* record, int16_t* coun
     pdb_get_record_id(handle, record, nullptr, 0, code, kCodeWidth + 1);
   }
   TrimRight(code, kCodeWidth);
-  // The buffer always ends terminated inside its length, so a short buffer
-  // gets the code's first length - 1 characters.
-  if (length > 0) CopyTerminatedText(buffer, static_cast<std::size_t>(length), code);
+  // The buffer is filled like a fixed field of its length: a code as long as
+  // the buffer fills it completely, without a terminator inside it (the
+  // record fields that receive codes are read up to their width).
+  if (length > 0) CopyFixedText(buffer, static_cast<std::size_t>(length), code);
   return 0;
 }

@@ -156,10 +156,10 @@ TEST_F(ProductCodeTest, TheCodeOrElseTheKeyIsCopiedWithinTheBuffer) {
       {"UNIT B", 32, "UNIT B", false},
       {"UNIT C", 32, "UNIT C", false},
       {"UNIT D", 64, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", false},
-      // A buffer shorter than a code: the warning, and a terminated copy of
-      // what fits.
-      {"UNIT D", 16, "ABCDEFGHIJKLMNO", true},
-      {"UNIT A", 3, "CO", true},
+      // A buffer shorter than a code: the warning, and the buffer filled
+      // with what fits, like a fixed field.
+      {"UNIT D", 16, "ABCDEFGHIJKLMNOP", true},
+      {"UNIT A", 3, "COD", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " length " + std::to_string(c.length));
@@ -170,7 +170,7 @@ TEST_F(ProductCodeTest, TheCodeOrElseTheKeyIsCopiedWithinTheBuffer) {
     ASSERT_EQ(library_->GetProductCode(static_cast<uint16_t>(library_->DatabaseHandle), Find(c.key),
                                        &count, buffer, c.length),
               0);
-    EXPECT_STREQ(buffer, c.expected);
+    EXPECT_EQ(FixedFieldText(buffer, static_cast<size_t>(c.length)), c.expected);
     // Nothing written beyond the buffer's length.
     for (int i = c.length; i < 80; ++i) ASSERT_EQ(buffer[i], '#') << i;
     const auto reports = capture.reports();
