@@ -456,7 +456,9 @@ class SystemListsTest : public DuctworkSystemsTest {
   // gives the new pointer, to be written back by name: the record's fields
   // are packed, so the update passes them this way too.
   ComboListData* Rebuilt(ListOperation operation, ComboListData* list) {
-    EXPECT_EQ((library_->*operation)(&list, record_.get()), 0);
+    C_BLDll2& library = *library_;
+    const int result = (library.*operation)(&list, record_.get());
+    EXPECT_EQ(result, 0);
     return list;
   }
   void BuildLists() {
@@ -536,7 +538,8 @@ TEST_F(SystemListsTest, MissingArgumentsAreReported) {
       } calls[] = {{nullptr, record_.get(), "combo==NULL"}, {&list, nullptr, "dlgVar==NULL"}};
       for (const auto& call : calls) {
         ReportCapture capture(result);
-        EXPECT_EQ((library_->*o.operation)(call.list, call.record), -1);
+        C_BLDll2& library = *library_;
+        EXPECT_EQ((library.*o.operation)(call.list, call.record), -1);
         ASSERT_EQ(capture.Reports().size(), 1u);
         const PDebugReport& report = capture.Reports()[0];
         EXPECT_EQ(report.kind, PDebugReport::kError);

@@ -107,7 +107,9 @@ class OptionListsTest : public korrin_test::LibraryTest {
   // Runs the operation on a working copy of the record's list pointer, as
   // the update does with the packed record's fields, and gives the new one.
   ComboListData* Rebuilt(ListOperation operation, ComboListData* list) {
-    EXPECT_EQ((library_->*operation)(&list, record_.get()), 0);
+    C_BLDll2& library = *library_;
+    const int result = (library.*operation)(&list, record_.get());
+    EXPECT_EQ(result, 0);
     return list;
   }
   Codes PreHeaters() {
@@ -370,7 +372,8 @@ TEST_F(OptionListsTest, MissingArgumentsAreReported) {
       } calls[] = {{nullptr, record_.get(), "combo==NULL"}, {&list, nullptr, "dlgVar==NULL"}};
       for (const auto& call : calls) {
         ReportCapture capture(result);
-        EXPECT_EQ((library_->*o.operation)(call.list, call.record), -1);
+        C_BLDll2& library = *library_;
+        EXPECT_EQ((library.*o.operation)(call.list, call.record), -1);
         ASSERT_EQ(capture.Reports().size(), 1u);
         const PDebugReport& report = capture.Reports()[0];
         EXPECT_EQ(report.kind, PDebugReport::kError);
