@@ -12,6 +12,7 @@ const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
       {"info", "", "show the program, its settings and the product families of the database",
        RunInfoCommand},
+      {"ahu", "[OPTIONS]", "select an air handling unit (see 'Korrin ahu --help')", RunAhuCommand},
   };
   return commands;
 }

@@ -1,0 +1,81 @@
+#include "MainUIWin/DialogView.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "UtilityLib/Strings.h"
+
+namespace {
+
+// Lists match a chosen value with the library's tolerance.
+bool IsChosen(float value, float chosen) { return std::fabs(value - chosen) < 0.0001; }
+
+}  // namespace
+
+std::vector<const ComboListData*> ListItems(const ComboListData* list) {
+  std::vector<const ComboListData*> items;
+  for (const ComboListData* item = list; item != nullptr && item->Value != NULLFLOAT; ++item) {
+    items.push_back(item);
+  }
+  return items;
+}
+
+std::string ItemText(const char* field, std::size_t width) {
+  return std::string(field, strnlen(field, width));
+}
+
+std::string ExpandTabs(const std::string& line, int tabStop) {
+  std::string out;
+  for (char c : line) {
+    if (c == '\t') {
+      do {
+        out += ' ';
+      } while (out.size() % static_cast<std::size_t>(tabStop) != 0);
+    } else {
+      out += c;
+    }
+  }
+  // Trailing blanks only pad the last column.
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+void PrintChoiceList(const char* title, const ComboListData* list, float chosen, bool showValues) {
+  std::vector<const ComboListData*> items = ListItems(list);
+  if (items.empty()) {
+    std::printf("%-18s (none)\n", title);
+    return;
+  }
+  bool first = true;
+  for (const ComboListData* item : items) {
+    std::string text = ItemText(item->Text, sizeof(item->Text));
+    char value[32] = "";
+    if (showValues) std::snprintf(value, sizeof(value), "%g  ", static_cast<double>(item->Value));
+    std::printf("%-18s %c %s%s\n", first ? title : "", IsChosen(item->Value, chosen) ? '*' : ' ',
+                value, text.c_str());
+    first = false;
+  }
+}
+
+nlohmann::json ListToJson(const ComboListData* list, float chosen) {
+  nlohmann::json items = nlohmann::json::array();
+  for (const ComboListData* item : ListItems(list)) {
+    items.push_back({{"value", item->Value},
+                     {"text", ItemText(item->Text, sizeof(item->Text))},
+                     {"chosen", IsChosen(item->Value, chosen)}});
+  }
+  return items;
+}
+
+nlohmann::json SpectrumToJson(const void* spectrum) {
+  const unsigned char* bytes = static_cast<const unsigned char*>(spectrum);
+  static const char* const kBands[] = {"63", "125", "250", "500", "1k", "2k", "4k", "8k"};
+  nlohmann::json bands = nlohmann::json::object();
+  for (int k = 0; k < 8; ++k) {
+    float level;
+    std::memcpy(&level, bytes + k * sizeof(float), sizeof(level));
+    bands[kBands[k]] = level;
+  }
+  return bands;
+}

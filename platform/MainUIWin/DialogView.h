@@ -1,0 +1,36 @@
+// How the front-end shows what a dialog would show: choice lists with the
+// current choice, result lines with their tab stops, and the same as JSON.
+#ifndef KORRIN_MAINUIWIN_DIALOGVIEW_H_
+#define KORRIN_MAINUIWIN_DIALOGVIEW_H_
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "korrin/ComboListData.h"
+
+// Width of a tab stop when result lines are printed in a terminal; the
+// result lines are laid out for stops of this width.
+const int kResultTabStop = 10;
+
+// The items of a list (up to its terminator); a null list is empty.
+std::vector<const ComboListData*> ListItems(const ComboListData* list);
+// The text of a fixed-width item field.
+std::string ItemText(const char* field, std::size_t width);
+
+// Replaces the tabs of line by blanks up to the next tab stop.
+std::string ExpandTabs(const std::string& line, int tabStop = kResultTabStop);
+
+// Prints a titled list, one item a line, the chosen one marked with '*'.
+// showValues prints each item's value before its text.
+void PrintChoiceList(const char* title, const ComboListData* list, float chosen, bool showValues);
+
+// A list as JSON: [{"value": v, "text": t, "chosen": bool}, ...].
+nlohmann::json ListToJson(const ComboListData* list, float chosen);
+
+// Eight octave bands of a ten-float record spectrum as JSON. The spectrum
+// is a packed record member: it is read byte-wise, never through a float*.
+nlohmann::json SpectrumToJson(const void* spectrum);
+
+#endif  // KORRIN_MAINUIWIN_DIALOGVIEW_H_
