@@ -177,11 +177,15 @@ TEST(XmlDocumentTest, NestingBeyondTheLimitIsRefusedNotParsed) {
       {"far beyond", Nested(200000), false},
       {"many self-closing siblings", "<r>" + Repeat("<b x=\"/\"/>", 5000) + "</r>", true},
       {"end tags hidden in comments",
-       "<r>" + Repeat("<a><!--</a>-->", limit + 1) + Repeat("</a>", limit + 1) + "</r>", false},
+       "<r>" + Repeat("<a><!-- > </a> -->", limit + 1) + Repeat("</a>", limit + 1) + "</r>", false},
       {"end tags hidden in values", Repeat("<a v=\"</a>\">", limit + 1) + Repeat("</a>", limit + 1),
        false},
+      {"self-closing marks hidden in values",
+       Repeat("<a v=\"/>\">", limit + 1) + Repeat("</a>", limit + 1), false},
+      {"end tags hidden in declaration values",
+       Repeat("<a><?xml version=\"> </a>\"?>", limit + 1) + Repeat("</a>", limit + 1), false},
       {"end tags hidden in CDATA",
-       Repeat("<a><![CDATA[</a>]]>", limit + 1) + Repeat("</a>", limit + 1), false},
+       Repeat("<a><![CDATA[ > </a> ]]>", limit + 1) + Repeat("</a>", limit + 1), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
