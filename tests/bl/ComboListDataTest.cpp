@@ -11,7 +11,8 @@
 #include "UtilityLib/MemoryTracking.h"
 #include "UtilityLib/Strings.h"
 #include "UtilityLib/TextAPI.h"
-#include "bl/BlFixture.h"
+#include "bl/LibraryFixture.h"
+#include "support/ReportCapture.h"
 
 namespace {
 
@@ -23,12 +24,12 @@ std::string Field(const char* field, std::size_t width) { return FixedFieldText(
 // a reference.
 float ValueOf(const ComboListData& item) { return item.Value; }
 
-class ComboListTest : public korrin_test::LibraryObjectTest {
+class ComboListTest : public korrin_test::LibraryTest {
  protected:
   void TearDown() override {
     MT_FailAfter(0);
     if (library_ != nullptr) library_->FreeComboListData(&list_);
-    LibraryObjectTest::TearDown();
+    LibraryTest::TearDown();
   }
 
   int Insert(double value, const char* text = "item") {

@@ -7,7 +7,8 @@
 
 #include "Bl/Converter.h"
 #include "UtilityLib/Strings.h"
-#include "bl/BlFixture.h"
+#include "bl/LibraryFixture.h"
+#include "support/ReportCapture.h"
 
 namespace {
 

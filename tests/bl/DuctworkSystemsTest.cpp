@@ -17,8 +17,8 @@
 #include "Bl/XmlDocument.h"
 #include "UtilityLib/MemoryTracking.h"
 #include "UtilityLib/Strings.h"
-#include "bl/BlFixture.h"
 #include "bl/LibraryFixture.h"
+#include "support/ReportCapture.h"
 #include "support/TestEnvironment.h"
 
 namespace {

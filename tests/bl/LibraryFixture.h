@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Bl/C_BLDll2.h"
+#include "support/ReportCapture.h"
 
 namespace korrin_test {
 

@@ -11,8 +11,8 @@
 #include "Bl/FixedText.h"
 #include "UtilityLib/Strings.h"
 #include "UtilityLib/TextAPI.h"
-#include "bl/BlFixture.h"
 #include "bl/LibraryFixture.h"
+#include "support/ReportCapture.h"
 
 namespace {
 

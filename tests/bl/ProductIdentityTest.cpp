@@ -10,8 +10,8 @@
 
 #include "Bl/C_BLDll2.h"
 #include "Bl/FixedText.h"
-#include "bl/BlFixture.h"
 #include "bl/LibraryFixture.h"
+#include "support/ReportCapture.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "Bl/FixedText.h"
 #include "ProductDbLib/ProductDb.h"
 #include "UtilityLib/TextAPI.h"
-#include "bl/BlFixture.h"
 #include "bl/LibraryFixture.h"
+#include "support/ReportCapture.h"
 
 namespace {
 
