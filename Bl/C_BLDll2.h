@@ -161,6 +161,22 @@ class C_BLDll2 : public C_BLDll {
   // TypeID of the first entry with the ID; -1 when none.
   static int FindSystemType(const DuctworkSystemList& systems, int id);
 
+  // --- Product database location and update (Dialogs/ProductDatabase.cpp) ---
+  // Turns a record's database choice into the library's current product
+  // database. The arguments are the record's database fields: source is an
+  // aligned working copy of the packed float VRadioGroupDatabase (1 local
+  // file, 2 update portal; set back to 1 when the portal route fails),
+  // localPath, databaseName and downloadPath are its char[260] fields and
+  // message its char[512] DatabaseMessage. Returns 0 when a database was
+  // opened and made current, -1 when the local file was not usable or source
+  // names no route, -2 when the portal route failed; the current database
+  // stays open and unchanged through every failure.
+  int OpenProductDatabase(float* source, char* localPath, char* databaseName,
+                          char* downloadPath, char* message);
+  // True when the header text of the open database equals expected exactly.
+  bool CheckDatabaseHeader(int16_t database, const char* expected);
+  // --- end of product database location and update ---
+
   // The object's state, read and written by the subsystems.
   char TextFilePath[kPathWidth];      // program directory / text 3
   char Title[kPathWidth];             // "text 1 - text 2 2020.6.1"

@@ -1,0 +1,37 @@
+// Product database location and update: the files and texts that
+// C_BLDll2::OpenProductDatabase and C_BLDll2::CheckDatabaseHeader work with
+// (both declared in Bl/C_BLDll2.h), and the progress report of the portal
+// downloads.
+//
+// Paths are joined and split with '/'. A database becomes the library's
+// current one only after it opened and its header record ("000",
+// "FILEHEADER", attribute 1503) reads exactly kExpectedDatabaseHeader; the
+// file from the portal is downloaded into a temporary file created
+// exclusively under an unguessable name in the user's temporary directory.
+#ifndef KORRIN_DIALOGS_PRODUCTDATABASE_H_
+#define KORRIN_DIALOGS_PRODUCTDATABASE_H_
+
+#include "win32/Download.h"
+
+// The default product database in the program directory.
+extern const char kDefaultProductDatabaseFile[];
+// ProductDbLib's message file in the program directory.
+extern const char kProductDbMessageFile[];
+// The header text of a product database of this program.
+extern const char kExpectedDatabaseHeader[];
+// Width of the header buffer, terminator included.
+const int kDatabaseHeaderWidth = 128;
+// Width of a record's DatabaseMessage field.
+const int kDatabaseMessageWidth = 512;
+// User texts: the local file is not usable; the portal route failed.
+const int kTextLocalDatabaseUnusable = 10037;
+const int kTextPortalRouteFailed = 10038;
+// Prefix of the temporary download files.
+extern const char kDownloadFilePrefix[];
+
+// Installs the progress report of the portal downloads that
+// OpenProductDatabase makes (for a progress bar), for the whole process;
+// null removes it. Install it before the update, not during one.
+void SetDatabaseDownloadProgress(DownloadProgressFunction progress, void* context);
+
+#endif  // KORRIN_DIALOGS_PRODUCTDATABASE_H_

@@ -1,0 +1,16 @@
+// Temporary files that nobody else can predict or take over: each is created
+// exclusively (it did not exist before) under a random name in the user's
+// temporary directory, readable and writable by the owner only.
+#ifndef KORRIN_WIN32_TEMPFILE_H_
+#define KORRIN_WIN32_TEMPFILE_H_
+
+#include <string>
+
+// Creates a new, empty file named prefix and six random characters in
+// TemporaryDirectory(), with mode 0600, and returns its full path. The file
+// is closed again; the caller owns it and removes it when done. Returns ""
+// when the file cannot be created (errno tells why) or prefix is null or
+// contains a '/'.
+std::string CreateTemporaryFile(const char* prefix);
+
+#endif  // KORRIN_WIN32_TEMPFILE_H_
