@@ -90,18 +90,18 @@ const float kHighestLevel = 99.0f;
 
 // Results of SoundAtOperationPoint.
 const int kSoundDone = 0;
-const int kSoundNoFlow = -1;            // flow below 0.001 l/s
-const int kSoundNoData = -2;            // the set holds no sound data
-const int kSoundTooFewPoints = -3;      // fewer than 2 points
+const int kSoundNoFlow = -1;        // flow below 0.001 l/s
+const int kSoundNoData = -2;        // the set holds no sound data
+const int kSoundTooFewPoints = -3;  // fewer than 2 points
 const int kSoundUnknownKind = -9;
 const int kSoundNoMinimumPressure = -11;
 const int kSoundNoFlowBracket = -12;
-const int kSoundTooManyCurves = -21;    // more than 20 system curves
-const int kSoundPointAtZero = -22;      // a point without flow or pressure
+const int kSoundTooManyCurves = -21;  // more than 20 system curves
+const int kSoundPointAtZero = -22;    // a point without flow or pressure
 const int kSoundTooFewCurves = -23;
 const int kSoundCurvesNotFalling = -24;
 const int kSoundNoCurveBracket = -25;
-const int kSoundTooFewFlows = -33;      // also: the group selects no pair of flows
+const int kSoundTooFewFlows = -33;  // also: the group selects no pair of flows
 const int kSoundNoPressureBracket = -34;
 
 // The eight band levels generated at flow and total pressure, interpolated

@@ -256,8 +256,8 @@ bool ComputeOperationPoint(int16_t database, PdbRecord* unit, double* supplyDema
         SearchStep(supplyCurve, supplySteps, *supplyFlow, requiredSupply, outdoorSide, supply);
   }
   if (computeExtract) {
-    extractLast = SearchStep(extractCurve, extractSteps, *extractFlow, requiredExtract,
-                             exhaustSide, extract);
+    extractLast =
+        SearchStep(extractCurve, extractSteps, *extractFlow, requiredExtract, exhaustSide, extract);
   }
 
   // One control drives both fans: the lower one follows the higher, as far
@@ -289,15 +289,14 @@ bool GetDpFromFlowDataType(C_BLDll2& library, DlgVar* record, double* supplyDema
   const std::string id = FixedFieldText(record->ID, sizeof(record->ID));
   PdbRecord* unit = pdb_find_record(library.DatabaseHandle, recordClass.c_str(), id.c_str(), 0);
   if (unit == nullptr) {
-    KORRIN_WARNING(PDebug::FormatOutputString("Record ((%s):%s) not found!", recordClass.c_str(),
-                                              id.c_str()),
-                   kSource, kFunction);
+    KORRIN_WARNING(
+        PDebug::FormatOutputString("Record ((%s):%s) not found!", recordClass.c_str(), id.c_str()),
+        kSource, kFunction);
     return false;
   }
-  return ComputeOperationPoint(library.DatabaseHandle, unit, supplyDemand, outdoorDemand,
-                               extractDemand, exhaustDemand, supplySidePressure,
-                               outdoorSidePressure, extractSidePressure, exhaustSidePressure,
-                               supplyFanSpeed, extractFanSpeed, supplyStep, extractStep,
-                               supplyVoltage, extractVoltage, supplyFlow, extractFlow,
-                               supplyOutOfRange, extractOutOfRange);
+  return ComputeOperationPoint(
+      library.DatabaseHandle, unit, supplyDemand, outdoorDemand, extractDemand, exhaustDemand,
+      supplySidePressure, outdoorSidePressure, extractSidePressure, exhaustSidePressure,
+      supplyFanSpeed, extractFanSpeed, supplyStep, extractStep, supplyVoltage, extractVoltage,
+      supplyFlow, extractFlow, supplyOutOfRange, extractOutOfRange);
 }

@@ -29,7 +29,7 @@ enum class FanDisplay { kVolts, kPercent, kSpeedAndVoltage };
 
 FanDisplay FanDisplayOf(const std::string& id) {
   static const char* const kVoltageControlled[] = {"KORRIN 410 QC R", "KORRIN 410 QC L",
-                                                    "KORRIN 415 QC R", "KORRIN 415 QC L"};
+                                                   "KORRIN 415 QC R", "KORRIN 415 QC L"};
   static const char* const kPercentControlled[] = {
       "KORRIN 410 QV R", "KORRIN 410 QV L", "KORRIN 420 QV R", "KORRIN 420 QV L",
       "KORRIN 455 QV R", "KORRIN 455 QV L", "KORRIN 415 QV R", "KORRIN 415 QV L"};
@@ -68,9 +68,7 @@ double NumberIn(const char* field, std::size_t width) {
   return std::strtod(FixedFieldText(field, width).c_str(), nullptr);
 }
 
-bool Entered(const char* field, std::size_t width) {
-  return !FixedFieldText(field, width).empty();
-}
+bool Entered(const char* field, std::size_t width) { return !FixedFieldText(field, width).empty(); }
 
 // Appends the lines to the list with the values 1, 2, 3 ...
 class ResultsWriter {
@@ -96,8 +94,8 @@ void AddConnectionBlock(ResultsWriter& out, const char* title, const std::string
   out.Add(Line("\tAir flow (l/s) \t\t\t%s", flow.c_str()));
   out.Add(Line("\tPressure demand (Pa) \t\t%s", pressure.c_str()));
   out.Add(Line("\tSize (mm) \t\t\t%3.0f", size));
-  out.Add(Line("\tSound (Hz) \t\t\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s", "63", "125", "250", "500",
-               "1k", "2k", "4k", "8k"));
+  out.Add(Line("\tSound (Hz) \t\t\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s", "63", "125", "250", "500", "1k",
+               "2k", "4k", "8k"));
   out.Add(Line("\tGeneration (dB) \t\t\t%3.0f\t%3.0f\t%3.0f\t%3.0f\t%3.0f\t%3.0f\t%3.0f\t%3.0f ",
                levels[0], levels[1], levels[2], levels[3], levels[4], levels[5], levels[6],
                levels[7]));

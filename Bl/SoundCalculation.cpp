@@ -24,12 +24,12 @@ const char kFunction[] = "C_BLDll2::CalculateSounds";
 const int kBands = 8;
 const int kSpectrumSize = 10;  // the record's spectra: eight bands and two spare zeros
 const int kMaxSystemCurves = 20;
-const float kSmallest = 0.001f;         // flows and pressures below this count as none
-const float kSameCurve = 0.1f;          // relative difference of one system curve
-const float kSameFlow = 0.1f;           // l/s between points of one measured flow
+const float kSmallest = 0.001f;  // flows and pressures below this count as none
+const float kSameCurve = 0.1f;   // relative difference of one system curve
+const float kSameFlow = 0.1f;    // l/s between points of one measured flow
 const float kNoPressure = 1e-7f;
 const double kQuarterPi = 0.785398163375;
-const double kSmallestArea = 1e-7;      // m2
+const double kSmallestArea = 1e-7;  // m2
 
 // Kinds of sound data.
 const int kKindAtMinimumPressure = 10;
@@ -366,9 +366,9 @@ bool CalculateSounds(C_BLDll2& library, DlgVar* record, float supplyFanSpeed) {
   const std::string id = FixedFieldText(record->ID, sizeof(record->ID));
   PdbRecord* unit = pdb_find_record(database, recordClass.c_str(), id.c_str(), 0);
   if (unit == nullptr) {
-    KORRIN_WARNING(PDebug::FormatOutputString("Record ((%s):%s) not found!", recordClass.c_str(),
-                                              id.c_str()),
-                   kSource, kFunction);
+    KORRIN_WARNING(
+        PDebug::FormatOutputString("Record ((%s):%s) not found!", recordClass.c_str(), id.c_str()),
+        kSource, kFunction);
     return false;
   }
 
@@ -382,14 +382,14 @@ bool CalculateSounds(C_BLDll2& library, DlgVar* record, float supplyFanSpeed) {
   const float extractFlow = static_cast<float>(number(record->IEditExtract_LS, 8));
   const float supplyTotal =
       static_cast<float>(given(record->IEditSupplyAir_PA, 8) ? record->RPressureDemandSupply_Pa
-                                                              : 0) +
+                                                             : 0) +
       static_cast<float>(given(record->IEditOutdoorAir_PA, 8) ? record->RPressureDemandOutdoor_Pa
-                                                               : 0);
+                                                              : 0);
   const float extractTotal =
       static_cast<float>(given(record->IEditExtractAir_PA, 8) ? record->RPressureDemandExtract_Pa
-                                                               : 0) +
+                                                              : 0) +
       static_cast<float>(given(record->IEditExhaustAir_PA, 8) ? record->RPressureDemandExhaust_Pa
-                                                               : 0);
+                                                              : 0);
 
   // In the order the surroundings sum takes them.
   Connection connections[4];
@@ -405,10 +405,10 @@ bool CalculateSounds(C_BLDll2& library, DlgVar* record, float supplyFanSpeed) {
   }
   for (Connection& connection : connections) {
     if (!FindSoundTable(database, unit, &connection)) {
-      KORRIN_WARNING(PDebug::FormatOutputString(
-                         "Sound table %d of ((%s):%s) does not hold 20-byte elements!",
-                         connection.attribute, recordClass.c_str(), id.c_str()),
-                     kSource, kFunction);
+      KORRIN_WARNING(
+          PDebug::FormatOutputString("Sound table %d of ((%s):%s) does not hold 20-byte elements!",
+                                     connection.attribute, recordClass.c_str(), id.c_str()),
+          kSource, kFunction);
       return false;
     }
   }
