@@ -22,6 +22,7 @@ libcairo2-dev
 nlohmann-json3-dev
 ca-certificates
 openssl
+python3
 "
 
 missing=""

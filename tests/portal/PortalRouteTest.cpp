@@ -1,0 +1,285 @@
+// The portal route of the database update against the test portal: the
+// newest database is asked for, downloaded into an exclusive temporary file,
+// proven by its header and made current; every failure keeps the database
+// in use, switches the record back to the local route and reports text
+// 10038.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Bl/RegistryAccess.h"
+#include "Dialogs/ProductDatabase.h"
+#include "ProductDbLib/ProductDb.h"
+#include "UtilityLib/PRegistryApp.h"
+#include "portal/TestPortal.h"
+#include "portal/UpdateFixture.h"
+#include "support/TestEnvironment.h"
+#include "win32/Win32.h"
+
+namespace korrin_test {
+namespace {
+
+const char kQueryRequest[] = "/CheckForUpdates.ashx?ProductType=Database&Platform=Autocad";
+
+std::string DownloadRequest(const std::string& escapedName) {
+  return "/downloadPublicFiles.ashx?file=" + escapedName + "&type=db_for_AC";
+}
+
+// The download files in the temporary directory.
+std::vector<std::string> DownloadFiles() {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(TemporaryDirectory().c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      if (std::strncmp(entry->d_name, "Korrin", 6) == 0) names.push_back(entry->d_name);
+    }
+    closedir(dir);
+  }
+  return names;
+}
+
+void WriteSetting(const char* name, const std::string& value) {
+  std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
+  ASSERT_EQ(registry->SelectKey(SettingsKeyPath().c_str()), 0);
+  ASSERT_EQ(registry->WriteText(name, value.c_str()), 0);
+  ASSERT_EQ(registry->Flush(), 0);
+}
+
+class PortalRouteTest : public DatabaseUpdateTest {
+ protected:
+  void SetUp() override {
+    DatabaseUpdateTest::SetUp();
+    portal_ = SharedPortal();
+    ASSERT_NE(portal_, nullptr) << "the test portal does not run";
+    setenv("KORRIN_PORTAL_URL", portal_->BaseUrl().c_str(), 1);
+    setenv("KORRIN_PORTAL_CA_BUNDLE", portal_->CaBundle().c_str(), 1);
+    current_ = CompileDatabase("Korrin", "CURRENT");
+    UseLocalDatabase(current_);
+    handle_ = library_->DatabaseHandle;
+    newest_ = ReadFile(CompileDatabase("Korrin", "NEWEST"));
+  }
+  void TearDown() override {
+    SetDatabaseDownloadProgress(nullptr, nullptr);
+    unsetenv("KORRIN_PORTAL_URL");
+    unsetenv("KORRIN_PORTAL_CA_BUNDLE");
+    DatabaseUpdateTest::TearDown();
+  }
+
+  // Offers the names and publishes the newest database under the last one.
+  void Offer(const std::vector<std::string>& names) {
+    PortalBehaviour behaviour;
+    behaviour.answer = PortalAnswer(names);
+    portal_->Configure(behaviour);
+    portal_->PublishFile(names.back(), newest_);
+  }
+
+  // Record fields asking for the portal's database.
+  DatabaseFields PortalFields() const {
+    DatabaseFields fields;
+    fields.source = 2.0f;
+    fields.SetLocalPath(current_);
+    std::strcpy(fields.databaseName, "stale");
+    std::strcpy(fields.message, "untouched");
+    return fields;
+  }
+
+  TestPortal* portal_ = nullptr;
+  std::string current_;
+  int16_t handle_ = -1;
+  std::string newest_;
+};
+
+TEST_F(PortalRouteTest, NewestDatabaseIsDownloadedCheckedAndMadeCurrent) {
+  Offer({"Other_21a.qpd", "Korrin_20a.qpd"});
+  DatabaseFields fields = PortalFields();
+  ASSERT_EQ(Open(&fields), 0) << reports_->Messages();
+
+  EXPECT_NE(library_->DatabaseHandle, handle_);
+  EXPECT_TRUE(HasMarker(library_->DatabaseHandle, "NEWEST"));
+  EXPECT_EQ(pdb_record_count(handle_), 0) << "the previous database stays open";
+  const std::string downloaded = fields.downloadPath;
+  EXPECT_EQ(std::string(library_->DatabasePath), downloaded);
+  EXPECT_EQ(std::string(fields.databaseName), "Korrin_20a.qpd");
+  EXPECT_FLOAT_EQ(fields.source, 2.0f);
+  EXPECT_EQ(std::string(fields.message), "untouched");
+  EXPECT_EQ(portal_->Requests(),
+            (std::vector<std::string>{kQueryRequest, DownloadRequest("Korrin_20a.qpd")}));
+
+  // An exclusive temporary file: in the temporary directory, an unguessable
+  // name, readable by the owner only.
+  const std::string directory = TemporaryDirectory() + "/";
+  ASSERT_EQ(downloaded.compare(0, directory.size(), directory), 0) << downloaded;
+  const std::string name = downloaded.substr(directory.size());
+  EXPECT_EQ(name.size(), std::strlen("Korrin") + 6) << name;
+  EXPECT_EQ(name.compare(0, 6, "Korrin"), 0) << name;
+  struct stat info;
+  ASSERT_EQ(stat(downloaded.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(ReadFile(downloaded), newest_);
+
+  // The next download goes to another new file.
+  DatabaseFields again = PortalFields();
+  ASSERT_EQ(Open(&again), 0) << reports_->Messages();
+  EXPECT_NE(std::string(again.downloadPath), downloaded);
+}
+
+TEST_F(PortalRouteTest, EarlierDownloadIsOpenedWithoutAskingThePortal) {
+  Offer({"Korrin_20a.qpd"});
+  const std::string earlier = CompileDatabase("Korrin", "EARLIER");
+  DatabaseFields fields = PortalFields();
+  fields.SetDownloadPath(earlier);
+  ASSERT_EQ(Open(&fields), 0) << reports_->Messages();
+  EXPECT_TRUE(portal_->Requests().empty());
+  EXPECT_TRUE(HasMarker(library_->DatabaseHandle, "EARLIER"));
+  EXPECT_EQ(std::string(library_->DatabasePath), earlier);
+}
+
+TEST_F(PortalRouteTest, PrefixIsComparedWithoutRegardToCase) {
+  Offer({"KORRIN_20B.QPD"});
+  DatabaseFields fields = PortalFields();
+  ASSERT_EQ(Open(&fields), 0) << reports_->Messages();
+  EXPECT_EQ(std::string(fields.databaseName), "KORRIN_20B.QPD");
+  EXPECT_TRUE(HasMarker(library_->DatabaseHandle, "NEWEST"));
+}
+
+// The portal checks the name arrived percent-encoded; it answers 400
+// otherwise.
+TEST_F(PortalRouteTest, FileNameIsPercentEncodedInTheDownloadQuery) {
+  const std::string name = "Korrin_new db+1&x=\xC3\xA4%.qpd";
+  Offer({name});
+  DatabaseFields fields = PortalFields();
+  ASSERT_EQ(Open(&fields), 0) << reports_->Messages();
+  ASSERT_EQ(portal_->Requests().size(), 2u);
+  EXPECT_EQ(portal_->Requests()[1],
+            DownloadRequest("Korrin_new%20db%2B1%26x%3D%C3%A4%25.qpd"));
+  EXPECT_EQ(std::string(fields.databaseName), name);
+}
+
+TEST_F(PortalRouteTest, EveryFailureKeepsTheDatabaseInUse) {
+  const std::string foreign = ReadFile(CompileDatabase("Other", "FOREIGN"));
+  const struct {
+    const char* name;
+    PortalBehaviour behaviour;
+    std::string fileName;  // published with fileBytes when not empty
+    std::string fileBytes;
+  } cases[] = {
+      {"no answer", {"close", PortalAnswer({"Korrin_20a.qpd"}), "serve"}, "", ""},
+      {"empty answer", {"answer", "", "serve"}, "", ""},
+      {"malformed XML", {"answer", "<Updates><products><FileUpdate>", "serve"}, "", ""},
+      {"no products element", {"answer", "<Updates><files/></Updates>", "serve"}, "", ""},
+      {"entry without a name",
+       {"answer", "<Updates><products><FileUpdate><V>1</V></FileUpdate></products></Updates>",
+        "serve"},
+       "",
+       ""},
+      {"no name with the prefix",
+       {"answer", PortalAnswer({"Other_20a.qpd", "Korrin.qpd", "XKorrin_20a.qpd"}), "serve"},
+       "",
+       ""},
+      {"path-like names only",
+       {"answer", PortalAnswer({"Korrin_../x.qpd", "Korrin_a/b.qpd", "Korrin_a\\b.qpd"}),
+        "serve"},
+       "",
+       ""},
+      {"foreign header", {"answer", PortalAnswer({"Korrin_f.qpd"}), "serve"}, "Korrin_f.qpd",
+       foreign},
+      {"not a database", {"answer", PortalAnswer({"Korrin_t.qpd"}), "serve"}, "Korrin_t.qpd",
+       "plain text"},
+      {"file not on the portal", {"answer", PortalAnswer({"Korrin_gone.qpd"}), "serve"}, "", ""},
+      {"transfer cut half-way", {"answer", PortalAnswer({"Korrin_cut.qpd"}), "cut"},
+       "Korrin_cut.qpd", newest_},
+      {"download unanswered", {"answer", PortalAnswer({"Korrin_c.qpd"}), "close"},
+       "Korrin_c.qpd", newest_},
+  };
+  const int inUse = OpenDatabaseCount();
+  const std::vector<std::string> filesBefore = DownloadFiles();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    portal_->Configure(c.behaviour);
+    if (!c.fileName.empty()) portal_->PublishFile(c.fileName, c.fileBytes);
+    DatabaseFields fields = PortalFields();
+    EXPECT_EQ(Open(&fields), -2);
+    EXPECT_FALSE(portal_->Requests().empty());
+    EXPECT_EQ(library_->DatabaseHandle, handle_);
+    EXPECT_EQ(std::string(library_->DatabasePath), current_);
+    EXPECT_TRUE(HasMarker(handle_, "CURRENT"));
+    EXPECT_EQ(OpenDatabaseCount(), inUse);
+    EXPECT_FLOAT_EQ(fields.source, 1.0f);
+    EXPECT_EQ(std::string(fields.databaseName), "products.qpd");
+    EXPECT_EQ(std::string(fields.downloadPath), "");
+    EXPECT_EQ(std::string(fields.localPath), current_);
+    EXPECT_EQ(std::string(fields.message), Text(kTextPortalRouteFailed));
+    EXPECT_EQ(DownloadFiles(), filesBefore) << "a failed download stays on disk";
+  }
+}
+
+// Without the test portal's certificate the connection is refused: the
+// certificate is verified.
+TEST_F(PortalRouteTest, UntrustedPortalIsRefused) {
+  Offer({"Korrin_20a.qpd"});
+  unsetenv("KORRIN_PORTAL_CA_BUNDLE");
+  DatabaseFields fields = PortalFields();
+  EXPECT_EQ(Open(&fields), -2);
+  EXPECT_TRUE(portal_->Requests().empty());
+  EXPECT_EQ(library_->DatabaseHandle, handle_);
+  EXPECT_TRUE(reports_->Saw({"Update portal", "certificate"})) << reports_->Messages();
+}
+
+// A file left at the download path that is no database is not deleted: it
+// may be anything the settings named. The record forgets it.
+TEST_F(PortalRouteTest, EarlierDownloadThatIsNoDatabaseIsForgotten) {
+  Offer({"Korrin_20a.qpd"});
+  const std::string earlier = MakeTempDir("earlier") + "/notes.txt";
+  WriteFile(earlier, "my notes");
+  DatabaseFields fields = PortalFields();
+  fields.SetDownloadPath(earlier);
+  EXPECT_EQ(Open(&fields), -2);
+  EXPECT_TRUE(portal_->Requests().empty());
+  EXPECT_EQ(ReadFile(earlier), "my notes");
+  EXPECT_EQ(std::string(fields.downloadPath), "");
+  EXPECT_EQ(library_->DatabaseHandle, handle_);
+}
+
+TEST_F(PortalRouteTest, SettingsStoreNamesThePortalAndTheEnvironmentWins) {
+  Offer({"Korrin_20a.qpd"});
+  WriteSetting("UpdatePortalUrl", portal_->BaseUrl() + "/");
+  WriteSetting("UpdatePortalCaBundle", portal_->CaBundle());
+  unsetenv("KORRIN_PORTAL_URL");
+  unsetenv("KORRIN_PORTAL_CA_BUNDLE");
+  DatabaseFields fields = PortalFields();
+  EXPECT_EQ(Open(&fields), 0) << reports_->Messages();
+
+  // A stored address that answers nothing is overruled by the environment.
+  WriteSetting("UpdatePortalUrl", "https://127.0.0.1:1");
+  setenv("KORRIN_PORTAL_URL", portal_->BaseUrl().c_str(), 1);
+  DatabaseFields again = PortalFields();
+  EXPECT_EQ(Open(&again), 0) << reports_->Messages();
+}
+
+struct ProgressLog {
+  std::vector<std::pair<int64_t, int64_t>> reports;
+  static void Record(void* context, int64_t received, int64_t total) {
+    static_cast<ProgressLog*>(context)->reports.emplace_back(received, total);
+  }
+};
+
+TEST_F(PortalRouteTest, DownloadProgressReachesTheWholeFile) {
+  Offer({"Korrin_20a.qpd"});
+  ProgressLog log;
+  SetDatabaseDownloadProgress(&ProgressLog::Record, &log);
+  DatabaseFields fields = PortalFields();
+  ASSERT_EQ(Open(&fields), 0) << reports_->Messages();
+  const auto size = static_cast<int64_t>(newest_.size());
+  ASSERT_FALSE(log.reports.empty());
+  EXPECT_EQ(log.reports.back(), std::make_pair(size, size));
+  for (const auto& report : log.reports) EXPECT_TRUE(report.second == -1 || report.second > 0);
+}
+
+}  // namespace
+}  // namespace korrin_test
