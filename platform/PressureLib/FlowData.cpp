@@ -62,9 +62,8 @@ std::string RecordName(int16_t database, PdbRecord* unit) {
 // The attribute's bytes when it is a struct of the expected element size,
 // with its element count; null (count 0) when it is absent. A value of the
 // wrong form is reported as damaged and also gives null, with *damaged set.
-const unsigned char* StructAttribute(int16_t database, PdbRecord* unit, int number,
-                                     int elementSize, int16_t* count, bool* damaged,
-                                     const char* function) {
+const unsigned char* StructAttribute(int16_t database, PdbRecord* unit, int number, int elementSize,
+                                     int16_t* count, bool* damaged, const char* function) {
   *count = 0;
   *damaged = false;
   PdbType type = kPdbText;
@@ -148,9 +147,9 @@ int qpca_load_flowdata(int16_t database, PdbRecord* unit, QpcaFlowData* set) {
 
   int16_t count = 0;
   bool damaged = false;
-  const unsigned char* description = StructAttribute(
-      database, unit, kAttributeSoundDescription, kSoundDescriptionSize, &count, &damaged,
-      kFunction);
+  const unsigned char* description =
+      StructAttribute(database, unit, kAttributeSoundDescription, kSoundDescriptionSize, &count,
+                      &damaged, kFunction);
   if (description == nullptr) {
     if (!damaged && ReportsAbsentData()) {
       PDebug::Warning(PDebug::FormatOutputString("Record %s has no sound description",
@@ -168,9 +167,9 @@ int qpca_load_flowdata(int16_t database, PdbRecord* unit, QpcaFlowData* set) {
   if (!std::isfinite(exponent)) exponent = 0;
 
   int16_t elements = 0;
-  const unsigned char* table = StructAttribute(database, unit, kAttributeSupplySoundTable,
-                                               kSoundTableElementSize, &elements, &damaged,
-                                               kFunction);
+  const unsigned char* table =
+      StructAttribute(database, unit, kAttributeSupplySoundTable, kSoundTableElementSize, &elements,
+                      &damaged, kFunction);
   int points = table == nullptr ? 0 : elements;
   if (points > kFlowDataMaxPoints) points = kFlowDataMaxPoints;
   float lowestFlow = 0, highestFlow = 0;

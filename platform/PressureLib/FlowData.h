@@ -14,7 +14,7 @@
 
 // Byte layout of the flow-data set.
 const int kFlowDataSoundKindOffset = 42;     // int16: 10, 11, 12, 13, 20, 22, 30 or 40
-const int kFlowDataDuctExponentOffset = 48;  // float: |x| > 0.1 switches the duct-size correction on
+const int kFlowDataDuctExponentOffset = 48;  // float: |x| > 0.1 turns on the duct-size correction
 const int kFlowDataSmallestFlowOffset = 58;  // float: smallest flow of the data (kinds 30, 40)
 const int kFlowDataLargestFlowOffset = 62;   // float: largest flow of the data (kinds 30, 40)
 const int kFlowDataPointsOffset = 962;       // array of 16-byte points

@@ -22,8 +22,8 @@
 
 namespace {
 
-const double kSameFlow = 0.1;                // l/s
-const double kSameSystemCurve = 0.1;         // relative tolerance of k
+const double kSameFlow = 0.1;                  // l/s
+const double kSameSystemCurve = 0.1;           // relative tolerance of k
 const double kSmallestForCoefficient = 0.001;  // flow and pressure of a system-curve point
 
 struct Sample {

@@ -79,7 +79,8 @@ class DemoSoundDataTest : public ::testing::Test {
       char cls[8], key[32];
       pdb_get_record_id(handle_, r, cls, sizeof cls, key, sizeof key);
       std::vector<std::string> members;
-      if (std::strcmp(cls, "AFA") == 0 && pdb_get_family_members(handle_, "AFA", key, &members) > 0) {
+      if (std::strcmp(cls, "AFA") == 0 &&
+          pdb_get_family_members(handle_, "AFA", key, &members) > 0) {
         units.insert(units.end(), members.begin(), members.end());
       }
     }

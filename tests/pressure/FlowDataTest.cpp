@@ -49,7 +49,8 @@ TEST(FlowDataLayout, AccessorsReadTheFixedOffsets) {
   Put<float>(set.get(), 62, 240.0f);
   Put<int16_t>(set.get(), 2550, 1);
   Put<int16_t>(set.get(), 2562, 3);
-  const unsigned char point2[16] = {0, 0, 0x48, 0x42, 0, 0, 0xC8, 0x42, 61, 62, 63, 64, 65, 66, 67, 68};
+  const unsigned char point2[16] = {0,  0,  0x48, 0x42, 0,  0,  0xC8, 0x42,
+                                    61, 62, 63,   64,   65, 66, 67,   68};
   std::memcpy(set->bytes + 962 + 2 * 16, point2, 16);  // 50 l/s, 100 Pa
 
   EXPECT_EQ(FlowDataSoundKind(set.get()), 30);
@@ -211,11 +212,8 @@ TEST_F(FlowDataLoadTest, DuctSizes) {
     int result;
     QpdfDuctSize size;
   } cases[] = {
-      {"FULL", 0, {0, 160, 0}},
-      {"NO FLOWS", 0, {1, 300, 200}},
-      {"NO TABLE", -2, {0, 0, 0}},
-      {"DAMAGED", -2, {0, 0, 0}},
-      {"NEGATIVE SIZE", -3, {0, 0, 0}},
+      {"FULL", 0, {0, 160, 0}},   {"NO FLOWS", 0, {1, 300, 200}},   {"NO TABLE", -2, {0, 0, 0}},
+      {"DAMAGED", -2, {0, 0, 0}}, {"NEGATIVE SIZE", -3, {0, 0, 0}},
   };
   for (const auto& c : cases) {
     QpdfDuctSize size{9, 9, 9};
@@ -242,7 +240,8 @@ TEST(FlowDataLoad, LongTablesStopAtTheCapacity) {
   }
   FixtureDatabase database(
       R"({"class": "AFA", "key": "LONG", "attributes": {
-        "1683": {"struct": "f32 f32 u8x8 f32", "elements": [)" + elements + R"(]},
+        "1683": {"struct": "f32 f32 u8x8 f32", "elements": [)" +
+      elements + R"(]},
         "1687": {"struct": "i16 f32 f32 f32", "elements": [[10, 0, 0, 0]]}}})");
   auto set = ZeroedSet();
   ASSERT_EQ(qpca_load_flowdata(database.handle(), database.Unit("LONG"), set.get()), 0);

@@ -36,32 +36,32 @@ void ExpectRanges(const QpcaFlowData* set, const std::vector<RangeCase>& cases) 
 TEST(PressureRange, FanCurvesAndSystemCurves) {
   auto set = SetOf({{40, 120}, {60, 100}, {80, 70}, {50, 190}, {75, 160}, {100, 120}});
   ExpectRanges(set.get(), {
-      // slow run 100 - 30 * 10/20 = 85, fast run 190 - 30 * 20/25 = 166,
-      // system curve 100 + 60 * 10/15 = 140
-      {"between the measured flows", 70, 85, 166},
-      // the point (60,100), both slow-run segments, the fast run at 178 and
-      // the system curve starting at (60,100)
-      {"at a measured flow", 60, 100, 178},
-      {"below every curve: the lowest flow's point", 30, 120, 120},
-      {"above every curve: the highest flow's point", 120, 120, 120},
-  });
+                              // slow run 100 - 30 * 10/20 = 85, fast run 190 - 30 * 20/25 = 166,
+                              // system curve 100 + 60 * 10/15 = 140
+                              {"between the measured flows", 70, 85, 166},
+                              // the point (60,100), both slow-run segments, the fast run at 178 and
+                              // the system curve starting at (60,100)
+                              {"at a measured flow", 60, 100, 178},
+                              {"below every curve: the lowest flow's point", 30, 120, 120},
+                              {"above every curve: the highest flow's point", 120, 120, 120},
+                          });
 }
 
 // Fixed-flow data: at each fan speed two flows, each at two pressures. The
 // four positions form system curves across the speeds (k = 0.125, 0.375,
 // 0.025, 0.075).
 TEST(PressureRange, FixedFlowMeasurements) {
-  auto set = SetOf({{20, 50}, {20, 150}, {40, 40}, {40, 120},
-                    {30, 112.5f}, {30, 337.5f}, {60, 90}, {60, 270}});
+  auto set = SetOf(
+      {{20, 50}, {20, 150}, {40, 40}, {40, 120}, {30, 112.5f}, {30, 337.5f}, {60, 90}, {60, 270}});
   ExpectRanges(set.get(), {
-      // system curves 50 + 62.5/2 and 150 + 187.5/2; the run from (20,150)
-      // to (40,40) gives 122.5 in between
-      {"between two speeds' flows", 25, 81.25f, 243.75f},
-      {"at a measured flow", 20, 50, 150},
-      // the k = 0.025 and 0.075 curves: 40 + 50/2 = 65 and 120 + 150/2 =
-      // 195; the run from (30,337.5) to (60,90) gives 172.5 in between
-      {"on the upper flows' curves", 50, 65, 195},
-  });
+                              // system curves 50 + 62.5/2 and 150 + 187.5/2; the run from (20,150)
+                              // to (40,40) gives 122.5 in between
+                              {"between two speeds' flows", 25, 81.25f, 243.75f},
+                              {"at a measured flow", 20, 50, 150},
+                              // the k = 0.025 and 0.075 curves: 40 + 50/2 = 65 and 120 + 150/2 =
+                              // 195; the run from (30,337.5) to (60,90) gives 172.5 in between
+                              {"on the upper flows' curves", 50, 65, 195},
+                          });
 }
 
 TEST(PressureRange, PointsWithinATenthOfALitreShareAFlow) {
