@@ -80,11 +80,6 @@ int C_BLDll2::GetDistributionBoxViewTransform(double* /*matrix*/,
   return -1;
 }
 
-int C_BLDll2::DlgVar_UpdateVar(DlgVar* /*record*/, bool /*checkDatabaseA*/, bool /*checkDatabaseB*/,
-                               bool /*unused*/, bool /*refresh*/) {
-  ReportNotAvailable("C_BLDll2::DlgVar_UpdateVar");
-  return -1;
-}
 
 int C_BLDll2::DistributionBoxDlgVar_InitVar(DistributionBoxDlgVar* /*record*/) {
   ReportNotAvailable("C_BLDll2::DistributionBoxDlgVar_InitVar");

@@ -67,9 +67,11 @@ class DuctworkSystemList {
   bool push_back(const DuctworkSystem& entry) noexcept {
     uint32_t n = count();
     if (n == capacity()) {
+      // The count stays far below the limit of a 32-bit size: a block of
+      // 2^24 entries is already 2 GiB.
+      if (n >= (1u << 24)) return false;
       uint32_t grown = n < 8 ? 8 : n * 2;
-      if (grown <= n || grown > (SIZE_MAX / sizeof(DuctworkSystem))) return false;
-      void* bigger = std::realloc(block(), grown * sizeof(DuctworkSystem));
+      void* bigger = std::realloc(block(), static_cast<std::size_t>(grown) * sizeof(DuctworkSystem));
       if (bigger == nullptr) return false;
       set_block(static_cast<DuctworkSystem*>(bigger));
       set_capacity(grown);
