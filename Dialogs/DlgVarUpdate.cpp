@@ -2,6 +2,7 @@
 // dialog: the right product database, the lists, the unit's identity, the
 // control states, the accessories, the ductwork systems, the results and the
 // model parameters, in that order.
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -22,6 +23,17 @@ const int kThirdState = -3;
 const double kHeightLimit = 10000.0;  // mm, either side of the reference
 
 bool Filled(const char* field, std::size_t width) { return !FixedFieldText(field, width).empty(); }
+
+// A list operation of the library object.
+using ListOperation = int (C_BLDll2::*)(ComboListData**, DlgVar*);
+
+// Rebuilds the list held at a packed member of the record (given by its
+// offset) with the operation, through an aligned copy of the pointer.
+void RebuildList(C_BLDll2& library, DlgVar* record, std::size_t listOffset,
+                 ListOperation operation) {
+  PackedField<ComboListData*> list(reinterpret_cast<unsigned char*>(record) + listOffset);
+  (library.*operation)(list.get(), record);
+}
 
 // StateCommand1: the selection is complete enough to be placed.
 bool SelectionComplete(const DlgVar* record) {
@@ -66,27 +78,13 @@ int C_BLDll2::DlgVar_UpdateVar(DlgVar* record, bool checkDatabaseA, bool checkDa
   std::memset(record->ProductKey, 0, sizeof(record->ProductKey));
 
   if (refresh) {
-    {
-      auto list = KORRIN_PACKED_FIELD(record, UnitTypeList);
-      GetComboUnitType(list.get(), record);
-    }
+    RebuildList(*this, record, offsetof(DlgVar, UnitTypeList), &C_BLDll2::GetComboUnitType);
     GetToDlgVarFamilyID(record);
-    {
-      auto list = KORRIN_PACKED_FIELD(record, InspectionSideList);
-      GetComboInspectionSide(list.get(), record);
-    }
-    {
-      auto list = KORRIN_PACKED_FIELD(record, PreHeaterList);
-      GetComboPreHeater(list.get(), record);
-    }
-    {
-      auto list = KORRIN_PACKED_FIELD(record, AfterHeaterList);
-      GetComboAfterHeater(list.get(), record);
-    }
-    {
-      auto list = KORRIN_PACKED_FIELD(record, SilencerList);
-      GetComboSilencer(list.get(), record);
-    }
+    RebuildList(*this, record, offsetof(DlgVar, InspectionSideList),
+                &C_BLDll2::GetComboInspectionSide);
+    RebuildList(*this, record, offsetof(DlgVar, PreHeaterList), &C_BLDll2::GetComboPreHeater);
+    RebuildList(*this, record, offsetof(DlgVar, AfterHeaterList), &C_BLDll2::GetComboAfterHeater);
+    RebuildList(*this, record, offsetof(DlgVar, SilencerList), &C_BLDll2::GetComboSilencer);
   }
 
   GetToDlgVarClassID(record);
@@ -133,30 +131,15 @@ int C_BLDll2::DlgVar_UpdateVar(DlgVar* record, bool checkDatabaseA, bool checkDa
   ReadDuctworkSystems(&record->DuctworkSystems, systemFile.c_str());
 
   record->StateSystemForAHU = kEnabled;
-  {
-    auto list = KORRIN_PACKED_FIELD(record, SystemForAHUList);
-    GetComboSystemForAHU(list.get(), record);
-  }
+  RebuildList(*this, record, offsetof(DlgVar, SystemForAHUList), &C_BLDll2::GetComboSystemForAHU);
   record->StateSupplyDuct = kEnabled;
   record->StateOutdoorDuct = kEnabled;
   record->StateExtractDuct = kEnabled;
   record->StateExhaustDuct = kEnabled;
-  {
-    auto list = KORRIN_PACKED_FIELD(record, SupplyDuctList);
-    GetComboSupplyDuct(list.get(), record);
-  }
-  {
-    auto list = KORRIN_PACKED_FIELD(record, OutdoorDuctList);
-    GetComboOutdoorDuct(list.get(), record);
-  }
-  {
-    auto list = KORRIN_PACKED_FIELD(record, ExtractDuctList);
-    GetComboExtractDuct(list.get(), record);
-  }
-  {
-    auto list = KORRIN_PACKED_FIELD(record, ExhaustDuctList);
-    GetComboExhaustDuct(list.get(), record);
-  }
+  RebuildList(*this, record, offsetof(DlgVar, SupplyDuctList), &C_BLDll2::GetComboSupplyDuct);
+  RebuildList(*this, record, offsetof(DlgVar, OutdoorDuctList), &C_BLDll2::GetComboOutdoorDuct);
+  RebuildList(*this, record, offsetof(DlgVar, ExtractDuctList), &C_BLDll2::GetComboExtractDuct);
+  RebuildList(*this, record, offsetof(DlgVar, ExhaustDuctList), &C_BLDll2::GetComboExhaustDuct);
 
   record->VSelectedSystemTypeForAHU =
       FindSystemType(record->SystemsForAHU, ChoiceToInt(record->VSelectedSystemForAHU));
@@ -174,10 +157,7 @@ int C_BLDll2::DlgVar_UpdateVar(DlgVar* record, bool checkDatabaseA, bool checkDa
   record->StateCommand2 = kEnabled;
   record->StateCommand3 = kThirdState;
 
-  {
-    auto results = KORRIN_PACKED_FIELD(record, ResultsList);
-    GetResults(results.get(), record);
-  }
+  RebuildList(*this, record, offsetof(DlgVar, ResultsList), &C_BLDll2::GetResults);
   FixQModelParameters(record);
   return 0;
 }
