@@ -207,12 +207,8 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
     return kExitOk;
   }
   LibrarySession session;
-  if (session.library() == nullptr) {
-    std::fprintf(stderr, "Korrin: %s\n", session.error().c_str());
-    return kExitFailure;
-  }
+  if (!session.Ready()) return kExitFailure;
   C_BLDll* library = session.library();
-  library->Initialize();
   auto record = std::make_unique<DlgVar>();
   std::memset(record->DuctworkSystemFile, 0, sizeof(record->DuctworkSystemFile));
   record->lastCeilingWithoutMountingPlateSelection = false;

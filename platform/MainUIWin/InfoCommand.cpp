@@ -87,12 +87,8 @@ int RunInfoCommand(const std::vector<std::string>& arguments) {
     return kExitUsage;
   }
   LibrarySession session;
-  if (session.library() == nullptr) {
-    std::fprintf(stderr, "Korrin: %s\n", session.error().c_str());
-    return kExitFailure;
-  }
+  if (!session.Ready()) return kExitFailure;
   C_BLDll* library = session.library();
-  library->Initialize();
   std::string title = library->GetTitle();
   char programDirectory[260] = {0};
   GetProgramDirectory(nullptr, programDirectory, sizeof(programDirectory));

@@ -10,13 +10,16 @@
 
 class LibrarySession {
  public:
-  // Creates the object; on failure library() is null and error() says why.
+  // Creates and initialises the object; on failure library() is null and
+  // error() says why.
   LibrarySession();
   ~LibrarySession();
   LibrarySession(const LibrarySession&) = delete;
   LibrarySession& operator=(const LibrarySession&) = delete;
 
   C_BLDll* library() const { return library_; }
+  // True when the object exists; otherwise prints the reason to stderr.
+  bool Ready() const;
   const std::string& error() const { return error_; }
 
  private:
