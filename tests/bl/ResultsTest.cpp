@@ -46,6 +46,13 @@ void SetField(char (&field)[N], const char* text) {
   CopyFixedText(field, N, text);
 }
 
+// A copy of a packed record member: expectations take their arguments by
+// reference, which a misaligned member cannot bind.
+template <typename T>
+T Stored(T value) {
+  return value;
+}
+
 struct Spectrum {
   float levels[kSpectrum];
 };
@@ -225,23 +232,23 @@ TEST_F(ResultsTest, CompleteListWithoutNotesOrWarnings) {
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(expected[i], lines[i]) << i + 1;
 
   // The record keeps the operation point and the spectra.
-  EXPECT_EQ(120, record_->SupplyAirflowLs);
-  EXPECT_EQ(90.5, record_->ExtractAirflowLs);
+  EXPECT_EQ(120, Stored(record_->SupplyAirflowLs));
+  EXPECT_EQ(90.5, Stored(record_->ExtractAirflowLs));
   EXPECT_NEAR(130, record_->RPressureDemandSupply_Pa, 0.01);
-  EXPECT_EQ(50, record_->RPressureDemandOutdoor_Pa);
+  EXPECT_EQ(50, Stored(record_->RPressureDemandOutdoor_Pa));
   EXPECT_NEAR(189.5, record_->RPressureDemandExtract_Pa, 0.01);
-  EXPECT_EQ(40, record_->RPressureDemandExhaust_Pa);
-  EXPECT_EQ(40, record_->RFanspeedSupply);
-  EXPECT_EQ(40, record_->RFanspeedExtract);
-  EXPECT_EQ(4, record_->RVoltageSupply);
-  EXPECT_EQ(3, record_->RVoltageExtract);
+  EXPECT_EQ(40, Stored(record_->RPressureDemandExhaust_Pa));
+  EXPECT_EQ(40, Stored(record_->RFanspeedSupply));
+  EXPECT_EQ(40, Stored(record_->RFanspeedExtract));
+  EXPECT_EQ(4, Stored(record_->RVoltageSupply));
+  EXPECT_EQ(3, Stored(record_->RVoltageExtract));
   const Spectrum supply = Read(&record_->RSoundGenerationSupply_dB);
   const Spectrum surroundings = Read(&record_->RSoundGenerationSurround_dB);
   for (int k = 0; k < 8; ++k) {
     EXPECT_NEAR(kSupplyBase + k, supply.levels[k], 1e-3);
     EXPECT_GT(surroundings.levels[k], supply.levels[k]);
   }
-  EXPECT_GT(record_->RSoundGenerationTotal_dB, 0);
+  EXPECT_GT(Stored(record_->RSoundGenerationTotal_dB), 0);
 }
 
 struct FanTextCase {
@@ -353,14 +360,14 @@ TEST_F(ResultsTest, WithoutOperationPointEveryValueIsNotAvailable) {
               lines[18]);
     EXPECT_EQ("\tPressure demand (Pa) \t\tN/A", lines[26]);
 
-    EXPECT_EQ(-1, record_->RPressureDemandSupply_Pa);
-    EXPECT_EQ(-1, record_->RPressureDemandExhaust_Pa);
-    EXPECT_EQ(-1, record_->RFanspeedSupply);
-    EXPECT_EQ(-1, record_->RVoltageExtract);
+    EXPECT_EQ(-1, Stored(record_->RPressureDemandSupply_Pa));
+    EXPECT_EQ(-1, Stored(record_->RPressureDemandExhaust_Pa));
+    EXPECT_EQ(-1, Stored(record_->RFanspeedSupply));
+    EXPECT_EQ(-1, Stored(record_->RVoltageExtract));
     EXPECT_EQ(0, Read(&record_->RSoundGenerationSupply_dB).levels[0]);
     // The sound calculation did not run: the sum and total stay.
     EXPECT_EQ(9, Read(&record_->RSoundGenerationSurround_dB).levels[0]);
-    EXPECT_EQ(9, record_->RSoundGenerationTotal_dB);
+    EXPECT_EQ(9, Stored(record_->RSoundGenerationTotal_dB));
   }
 }
 
@@ -377,8 +384,8 @@ TEST_F(ResultsTest, WithoutFamilyTheListIsEmpty) {
   Enter("100", "100", "", "", "", "");
   record_->RFanspeedSupply = 5;
   EXPECT_TRUE(Results().empty());
-  EXPECT_EQ(nullptr, record_->ResultsList);
-  EXPECT_EQ(5, record_->RFanspeedSupply);
+  EXPECT_EQ(nullptr, Stored(record_->ResultsList));
+  EXPECT_EQ(5, Stored(record_->RFanspeedSupply));
 }
 
 TEST_F(ResultsTest, NullArgumentsAreReported) {
@@ -483,13 +490,13 @@ TEST_F(ResultsTest, DemoUnitAgreesWithAnIndependentCalculation) {
   const int step = std::max(supplyFound, extractFound);
 
   EXPECT_NEAR(supply.Available(step, 150) - 60, record_->RPressureDemandSupply_Pa, 0.01);
-  EXPECT_EQ(60, record_->RPressureDemandOutdoor_Pa);
+  EXPECT_EQ(60, Stored(record_->RPressureDemandOutdoor_Pa));
   EXPECT_NEAR(extract.Available(step, 100) - 40, record_->RPressureDemandExtract_Pa, 0.01);
-  EXPECT_EQ(40, record_->RPressureDemandExhaust_Pa);
-  EXPECT_EQ(supply.speed[3 * step], record_->RFanspeedSupply);
-  EXPECT_EQ(extract.speed[3 * step], record_->RFanspeedExtract);
-  EXPECT_EQ(supply.voltage[3 * step], record_->RVoltageSupply);
-  EXPECT_EQ(extract.voltage[3 * step], record_->RVoltageExtract);
+  EXPECT_EQ(40, Stored(record_->RPressureDemandExhaust_Pa));
+  EXPECT_EQ(supply.speed[3 * step], Stored(record_->RFanspeedSupply));
+  EXPECT_EQ(extract.speed[3 * step], Stored(record_->RFanspeedExtract));
+  EXPECT_EQ(supply.voltage[3 * step], Stored(record_->RVoltageSupply));
+  EXPECT_EQ(extract.voltage[3 * step], Stored(record_->RVoltageExtract));
 
   // The sum of the four connections and its A-weighted total.
   const Spectrum connections[4] = {
