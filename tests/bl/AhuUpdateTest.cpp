@@ -1,0 +1,335 @@
+// The update of the air handling unit record (DlgVar_UpdateVar): the
+// language, when the database is opened and the lists rebuilt, what follows
+// an empty family, the placement command's height limit, the system type
+// lookup and the family that a scan without a chosen unit type leaves.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Bl/C_BLDll2.h"
+#include "Bl/FixedText.h"
+#include "UtilityLib/Strings.h"
+#include "UtilityLib/TextAPI.h"
+#include "bl/LibraryFixture.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+const int kLeft = 10029;
+const int kRight = 10030;
+const int kWithoutSilencer = 10047;
+
+template <std::size_t N>
+void SetField(char (&field)[N], const std::string& text) {
+  CopyFixedText(field, N, text.c_str());
+}
+
+template <std::size_t N>
+std::string FieldText(const char (&field)[N]) {
+  return FixedFieldText(field, N);
+}
+
+std::vector<std::string> ListTexts(const ComboListData* list) {
+  std::vector<std::string> texts;
+  for (const ComboListData* item = list; item != nullptr && item->Value != NULLFLOAT; ++item) {
+    texts.push_back(FieldText(item->Text));
+  }
+  return texts;
+}
+
+// The first results line containing every part, or "" when there is none.
+std::string ResultsLine(const DlgVar& record, const std::vector<std::string>& parts) {
+  for (const std::string& line : ListTexts(record.ResultsList)) {
+    bool all = true;
+    for (const std::string& part : parts) all = all && line.find(part) != std::string::npos;
+    if (all) return line;
+  }
+  return "";
+}
+
+// A ductwork system file with supply system 7, outdoor system 8 and extract
+// system 9; returns its path.
+std::string WriteDuctworkFile() {
+  const std::string path = korrin_test::MakeTempDir("ductwork") + "/systems.xml";
+  korrin_test::WriteFile(path, R"(<?xml version="1.0" encoding="UTF-8"?>
+<DuctworkSystems>
+  <DuctworkSystem ID="7" Name="SUP-07" TypeID="0" />
+  <DuctworkSystem ID="8" Name="ODA-08" TypeID="3" />
+  <DuctworkSystem ID="9" Name="ETA-09" TypeID="1" />
+</DuctworkSystems>
+)");
+  return path;
+}
+
+// A database with one family of one unit, the given product code.
+std::string MarkerFamily(const std::string& code) {
+  return R"({"class": "AFA", "key": ")" + code + R"(", "attributes": {"1150": {"int32": [2]},
+              "1505": {"text": ")" + code + R"("}}, "members": [")" + code + R"( R"]},
+           {"class": "AFA", "key": ")" + code + R"( R", "attributes": {"1150": {"int32": [1]},
+              "1507": {"text": "TYP=R;SIL=0;EPH=0;WPH=0;EAH=0;WAH=0;KAT=0;D=160;"}}})";
+}
+
+class AhuUpdateTest : public korrin_test::LibraryTest {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    record_ = std::make_unique<DlgVar>();
+    library_->DlgVar_InitVar(record_.get());
+  }
+  void TearDown() override {
+    library_->DlgVar_FreeVar(record_.get());
+    record_.reset();
+    LibraryTest::TearDown();
+  }
+
+  void Update(bool refresh, bool checkDatabaseA = false, bool checkDatabaseB = false) {
+    ASSERT_EQ(library_->DlgVar_UpdateVar(record_.get(), checkDatabaseA, checkDatabaseB, false,
+                                         refresh),
+              0);
+  }
+
+  // Every input a placement needs: flows, pressures (with the totals the
+  // dialog adds up), height and a silencer choice.
+  void EnterCompleteSelection() {
+    SetField(record_->IEditSupply_LS, "150");
+    SetField(record_->IEditExtract_LS, "140");
+    SetField(record_->IEditOutdoorAir_PA, "50");
+    SetField(record_->IEditSupplyAir_PA, "100");
+    SetField(record_->IEditTotal_PA, "150");
+    SetField(record_->IEditExtractAir_PA, "100");
+    SetField(record_->IEditExhaustAir_PA, "50");
+    SetField(record_->IEditTotal2_PA, "150");
+    SetField(record_->IEditHeightFromBottom_MM, "0");
+    record_->VSelectedSilencer = kWithoutSilencer;
+  }
+
+  std::unique_ptr<DlgVar> record_;
+};
+
+TEST_F(AhuUpdateTest, LanguageOutsideTheRangeBecomesEnglish) {
+  UseDemoDatabase();
+  record_->VSelectedUnitType = 1;
+  const struct {
+    int32_t language;
+    int32_t expected;
+    const char* inspectionSideLeft;  // null: not checked
+  } cases[] = {
+      {42, 1512, "Inspection side left"},    {1499, 1512, "Inspection side left"},
+      {1600, 1512, "Inspection side left"},  {1503, 1503, "Revisionsseite links"},
+      {1599, 1599, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    // German beforehand, so that selecting English shows in the texts.
+    TextAPI_SetLanguage(library_->TextHandle, 1503);
+    record_->LanguageID = c.language;
+    Update(/*refresh=*/true);
+    EXPECT_EQ(record_->LanguageID, c.expected);
+    EXPECT_EQ(TextAPI_SetLanguage(library_->TextHandle, 1503), c.expected);
+    if (c.inspectionSideLeft != nullptr) {
+      ASSERT_FALSE(ListTexts(record_->InspectionSideList).empty());
+      EXPECT_EQ(ListTexts(record_->InspectionSideList)[0], c.inspectionSideLeft);
+    }
+  }
+}
+
+TEST_F(AhuUpdateTest, WithoutRefreshTheListsStayButEverythingElseIsRebuilt) {
+  UseDemoDatabase();
+  record_->VSelectedUnitType = 2;  // KORRIN 410 QV: ceiling plate optional
+  record_->VSelectedInspectionSide = kRight;
+  Update(/*refresh=*/true);
+  ASSERT_EQ(FieldText(record_->ID), "KORRIN 410 QV R");
+  ASSERT_EQ(ListTexts(record_->UnitTypeList).size(), 7u);
+  ASSERT_NE(record_->Accessories, nullptr);
+  ASSERT_FALSE(record_->Accessories[0].Checked);
+  ASSERT_EQ(record_->SystemForAHUList, nullptr);
+
+  // The unit type and option lists (packed members: read by value).
+  auto lists = [this] {
+    return std::vector<ComboListData*>{record_->UnitTypeList, record_->PreHeaterList,
+                                       record_->AfterHeaterList, record_->InspectionSideList,
+                                       record_->SilencerList};
+  };
+  const std::vector<ComboListData*> pointers = lists();
+  std::vector<std::vector<std::string>> texts;
+  for (ComboListData* list : pointers) texts.push_back(ListTexts(list));
+
+  // Changes that a refresh would show in the lists (150 l/s is beyond the
+  // largest family), and changes the rest of the update must follow.
+  SetField(record_->IEditSupply_LS, "150");
+  record_->VSelectedInspectionSide = kLeft;
+  record_->lastCeilingWithoutMountingPlateSelection = true;
+  SetField(record_->DuctworkSystemFile, WriteDuctworkFile());
+  record_->StateUnitType = 0;
+  record_->StatePictureButton1 = 0;
+  record_->StateCommand2 = 0;
+  Update(/*refresh=*/false);
+
+  const std::vector<ComboListData*> after = lists();
+  for (std::size_t i = 0; i < pointers.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(after[i], pointers[i]);
+    EXPECT_EQ(ListTexts(after[i]), texts[i]);
+  }
+  EXPECT_EQ(FieldText(record_->ID), "KORRIN 410 QV L");
+  EXPECT_TRUE(record_->Accessories[0].Checked);
+  EXPECT_EQ(ListTexts(record_->SystemForAHUList),
+            (std::vector<std::string>{"SUP-07", "ODA-08", "ETA-09"}));
+  EXPECT_EQ(ListTexts(record_->SupplyDuctList), std::vector<std::string>{"SUP-07"});
+  EXPECT_EQ(record_->StateUnitType, 1);
+  EXPECT_EQ(record_->StatePictureButton1, 1);
+  EXPECT_EQ(record_->StateCommand2, 1);
+  EXPECT_NE(ResultsLine(*record_, {"Air flow (l/s)", "150.00"}), "");
+  EXPECT_NE(ResultsLine(*record_, {"Description", "KORRIN 410 QV L"}), "");
+
+  // The kept unit type list was indeed out of date.
+  Update(/*refresh=*/true);
+  EXPECT_EQ(ListTexts(record_->UnitTypeList).size(), 6u);
+}
+
+TEST_F(AhuUpdateTest, WithoutDatabaseChecksNoDatabaseIsOpened) {
+  ASSERT_EQ(library_->DatabaseHandle, -1);
+  Update(/*refresh=*/true);
+  EXPECT_EQ(library_->DatabaseHandle, -1);
+  EXPECT_EQ(std::string(library_->DatabasePath), "");
+  EXPECT_EQ(FieldText(record_->DatabaseMessage), "");
+  EXPECT_EQ(ListTexts(record_->UnitTypeList), std::vector<std::string>{"No unit found!"});
+
+  // A check opens the default database and rebuilds the lists unasked.
+  Update(/*refresh=*/false, /*checkDatabaseA=*/true);
+  EXPECT_GE(library_->DatabaseHandle, 0);
+  EXPECT_EQ(ListTexts(record_->UnitTypeList).size(), 7u);
+}
+
+TEST_F(AhuUpdateTest, DatabaseCheckOpensAnotherLocalFileAndRebuildsTheLists) {
+  const std::string marker = korrin_test::CompileProducts(
+      korrin_test::ProductSource(MarkerFamily("KORRIN 999 MARK")));
+  const std::string demo = std::string(library_->ProgramDirectory) + "/Korrin_19d.qpd";
+  const struct {
+    const char* name;
+    bool checkA;
+    bool checkB;
+    bool chooseMarker;  // else the open demo file stays the choice
+    bool opens;
+  } cases[] = {
+      {"first flag", true, false, true, true},
+      {"second flag", false, true, true, true},
+      {"no flag", false, false, true, false},
+      {"choice is the open file", true, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseDemoDatabase();
+    SetField(record_->ZK_DB_Local_Name, demo);
+    record_->VRadioGroupDatabase = 1.0f;
+    Update(/*refresh=*/true);
+    ASSERT_EQ(ListTexts(record_->UnitTypeList).size(), 7u);
+    ComboListData* const before = record_->UnitTypeList;
+
+    SetField(record_->ZK_DB_Local_Name, c.chooseMarker ? marker : demo);
+    Update(/*refresh=*/false, c.checkA, c.checkB);
+    if (c.opens) {
+      EXPECT_EQ(std::string(library_->DatabasePath), marker);
+      EXPECT_EQ(FieldText(record_->ZK_DB_Name), "fixture.qpd");
+      EXPECT_EQ(ListTexts(record_->UnitTypeList), std::vector<std::string>{"KORRIN 999 MARK"});
+    } else {
+      EXPECT_EQ(std::string(library_->DatabasePath), demo);
+      EXPECT_EQ(record_->UnitTypeList, before);
+    }
+    EXPECT_EQ(FieldText(record_->DatabaseMessage), "");
+  }
+}
+
+TEST_F(AhuUpdateTest, EmptyFamilyDisablesTheOptionsAndShowsNoResults) {
+  UseProducts("");  // no family at all
+  EnterCompleteSelection();
+  record_->VSelectedUnitType = 1;  // the "No unit found!" item
+  SetField(record_->FamilyID, "KORRIN 410 QV");
+  SetField(record_->ID, "KORRIN 410 QV R");
+  Update(/*refresh=*/true);
+
+  EXPECT_EQ(FieldText(record_->FamilyID), "");
+  EXPECT_EQ(FieldText(record_->ID), "");
+  for (int32_t state : {record_->StateUnitType, record_->StatePreHeater,
+                        record_->StateAfterHeater, record_->StateInspectionSide,
+                        record_->StateSilencer, record_->StateAccessories,
+                        record_->StatePictureButton1, record_->StatePictureButton2}) {
+    EXPECT_EQ(state, -2);
+  }
+  EXPECT_TRUE(ListTexts(record_->ResultsList).empty());
+  EXPECT_TRUE(ListTexts(record_->InspectionSideList).empty());
+}
+
+TEST_F(AhuUpdateTest, PlacementNeedsAHeightWithinTenMetres) {
+  UseDemoDatabase();
+  record_->VSelectedUnitType = 2;
+  EnterCompleteSelection();
+  const struct {
+    const char* height;
+    int32_t state;
+  } cases[] = {
+      {"10001", -2}, {"10000", 1}, {"-10000", 1}, {"-10001", -2}, {"0", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    SetField(record_->IEditHeightFromBottom_MM, c.height);
+    Update(/*refresh=*/false);
+    EXPECT_EQ(record_->StateCommand1, c.state);
+    EXPECT_EQ(record_->StateCommand3, -3);
+  }
+}
+
+TEST_F(AhuUpdateTest, SystemTypesFollowTheChosenIdTruncated) {
+  UseDemoDatabase();
+  SetField(record_->DuctworkSystemFile, WriteDuctworkFile());
+  const struct {
+    float choice;
+    int32_t type;
+  } cases[] = {
+      {7.9f, 0}, {7.0f, 0}, {8.0f, 3}, {9.5f, 1}, {12.0f, -1}, {0.0f, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.choice);
+    record_->VSelectedSupplyDuct = c.choice;
+    record_->VSelectedSystemForAHU = c.choice;
+    Update(/*refresh=*/false);
+    EXPECT_EQ(record_->VSelectedSystemTypeSupplyDuct, c.type);
+    EXPECT_EQ(record_->VSelectedSystemTypeForAHU, c.type);
+  }
+}
+
+TEST_F(AhuUpdateTest, NoChosenUnitTypeFollowsTheLastFamilyTheScanExamined) {
+  UseDemoDatabase();
+  // 150 l/s keeps the last family of the database out of the list.
+  SetField(record_->IEditSupply_LS, "150");
+  ASSERT_EQ(record_->VSelectedUnitType, 0.0f);
+  Update(/*refresh=*/true);
+
+  const std::vector<std::string> listed = ListTexts(record_->UnitTypeList);
+  ASSERT_EQ(listed.size(), 6u);
+  EXPECT_EQ(listed.back(), "KORRIN 430 EC");
+  EXPECT_EQ(FieldText(record_->FamilyID), "KORRIN 455 QV");
+  EXPECT_EQ(FieldText(record_->ID), "KORRIN 455 QV R");
+  EXPECT_EQ(record_->StateUnitType, 1);
+  EXPECT_EQ(record_->StatePictureButton1, 1);
+  EXPECT_NE(ResultsLine(*record_, {"Description", "KORRIN 455 QV R"}), "");
+}
+
+TEST_F(AhuUpdateTest, TotalsAreLeftToTheDialog) {
+  UseDemoDatabase();
+  record_->VSelectedUnitType = 2;
+  SetField(record_->IEditOutdoorAir_PA, "50");
+  SetField(record_->IEditSupplyAir_PA, "100");
+  SetField(record_->IEditTotal_PA, "7");  // not the sum: the library keeps it
+  SetField(record_->IEditExtractAir_PA, "100");
+  SetField(record_->IEditExhaustAir_PA, "50");
+  Update(/*refresh=*/true);
+  EXPECT_EQ(FieldText(record_->IEditTotal_PA), "7");
+  EXPECT_EQ(FieldText(record_->IEditTotal2_PA), "");
+  EXPECT_EQ(record_->StateEditTotal_PA, -2);
+  EXPECT_EQ(record_->StateEditTotal2_PA, -2);
+}
+
+}  // namespace
