@@ -1,0 +1,44 @@
+// Shared set-up of the library benchmarks: the program directory with the
+// built data files, a private directory per run for the settings and logs
+// of the library objects, and a library object working on one product
+// database.
+#ifndef KORRIN_BENCH_BENCHSUPPORT_H_
+#define KORRIN_BENCH_BENCHSUPPORT_H_
+
+#include <string>
+
+#include "Bl/C_BLDll2.h"
+
+namespace korrin_bench {
+
+// The directory of the running benchmark program, where the demo database
+// Korrin_19d.qpd and the message files lie.
+std::string ProgramDirectory();
+
+// A private directory for this run (below $TMPDIR), removed at exit. The
+// first call points XDG_CONFIG_HOME and XDG_STATE_HOME into it, so the
+// library objects never touch the user's own settings or log. Empty when it
+// could not be made.
+const std::string& BenchDirectory();
+
+// A library object made by C_BLDll::Create with databasePath open as its
+// current product database; disposed (closing the database) on
+// destruction. Not ready when the private directory, the object or the
+// database could not be had.
+class BenchLibrary {
+ public:
+  explicit BenchLibrary(const std::string& databasePath);
+  ~BenchLibrary();
+  BenchLibrary(const BenchLibrary&) = delete;
+  BenchLibrary& operator=(const BenchLibrary&) = delete;
+
+  bool ready() const { return library_ != nullptr && library_->DatabaseHandle >= 0; }
+  C_BLDll2* library() { return library_; }
+
+ private:
+  C_BLDll2* library_ = nullptr;
+};
+
+}  // namespace korrin_bench
+
+#endif  // KORRIN_BENCH_BENCHSUPPORT_H_
