@@ -240,6 +240,9 @@ float DuctSizeCorrection(const QpcaFlowData* set, const QpdfDuctSize* duct) {
   return static_cast<float>(exponent / 3 * 10 * std::log10(area));
 }
 
+// Byte offset of the fan speed setting inside a sound table element.
+const int kElementFanSpeedOffset = 16;
+
 // Reads the float of a sound table element at byte offset.
 float ElementFloat(const unsigned char* element, int offset) {
   float value;
@@ -281,7 +284,8 @@ int FanSpeedGroup(const Connection& connection, float fanSpeed) {
   int first = -1;
   int last = -1;
   for (int i = 0; i < connection.count; ++i) {
-    const float speed = ElementFloat(connection.table + i * kSoundElementSize, 16);
+    const float speed =
+        ElementFloat(connection.table + i * kSoundElementSize, kElementFanSpeedOffset);
     if (speed == fanSpeed) {
       if (first < 0) first = i;
       last = i;
