@@ -178,25 +178,34 @@ int OnSystemCurves(const QpcaFlowData* data, const SetPoints& set, float q, floa
 // Kinds 30, 40: measurements at fixed flows, two flows per fan speed
 // setting (group). Outside the measured range the levels follow the fan
 // laws: 30 log10 of the pressure and of the flow ratio.
+//
+// The fan law needs two positive values: a pressure of 0 (no pressure
+// entered) or a data range starting at 0 would give an infinite correction
+// and erase every band, so then the value is only brought into the range.
+float FanLawCorrection(float value, float limit) {
+  if (value <= 0 || limit <= 0) return 0;
+  return 30 * (std::log10(value) - std::log10(limit));
+}
+
 int AtFixedFlows(const QpcaFlowData* data, const SetPoints& set, float q, float p, int group,
                  float* levels) {
   float correction = 0;
   float minimum = 0, maximum = 0;
   qpca_minmaxdptot(data, q, &minimum, &maximum);
   if (p < minimum) {
-    correction = 30 * (std::log10(p) - std::log10(minimum));
+    correction = FanLawCorrection(p, minimum);
     p = minimum;
   } else if (p > maximum) {
-    correction = 30 * (std::log10(p) - std::log10(maximum));
+    correction = FanLawCorrection(p, maximum);
     p = maximum;
   }
   const float smallest = FlowDataSmallestFlow(data);
   const float largest = FlowDataLargestFlow(data);
   if (q < smallest) {
-    correction += 30 * (std::log10(q) - std::log10(smallest));
+    correction += FanLawCorrection(q, smallest);
     q = smallest;
   } else if (q > largest) {
-    correction += 30 * (std::log10(q) - std::log10(largest));
+    correction += FanLawCorrection(q, largest);
     q = largest;
   }
 

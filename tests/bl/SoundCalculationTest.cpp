@@ -227,6 +227,10 @@ TEST(SoundAtOperationPointTest, InterpolatesEachKindOfData) {
       // Half the smallest flow: -30 log10(2) on the levels at the smallest.
       {"kind 40 below the flows", clampedLow, 50, 50, 0, Plus(Levels(60, 1), -30 * std::log10(2))},
       {"kind 30 group 1", MakeSet(30, FixedFlowPoints(2)), 300, 150, 1, Plus(Levels(65, 1), 0)},
+      // No pressure entered: the levels at the lowest measured pressure,
+      // not a fan-law correction towards zero pressure that erases them.
+      {"kind 30 without pressure", MakeSet(30, FixedFlowPoints(1)), 200, 0, 0,
+       Plus(Levels(62, 1), 0)},
   };
   for (const LevelCase& c : cases) {
     SCOPED_TRACE(c.name);
