@@ -12,7 +12,7 @@
 #include <string>
 
 #include "UtilityLib/StorageIO.h"
-#include "portal/TestPortal.h"
+#include "support/TestPortal.h"
 #include "support/TestEnvironment.h"
 #include "win32/TempFile.h"
 #include "win32/Win32.h"

@@ -18,7 +18,7 @@
 #include "Dialogs/ProductDatabase.h"
 #include "ProductDbLib/ProductDb.h"
 #include "UtilityLib/PRegistryApp.h"
-#include "portal/TestPortal.h"
+#include "support/TestPortal.h"
 #include "portal/UpdateFixture.h"
 #include "support/TestEnvironment.h"
 #include "win32/Win32.h"

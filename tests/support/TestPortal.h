@@ -1,9 +1,10 @@
-// The test portal (server/portal.py) run as a child process: a loopback
-// HTTPS server with a certificate made when it starts, told per test how to
-// answer. Every test of this suite shares one server; SharedPortal() starts
-// it on first use and it is stopped when the test program ends.
-#ifndef KORRIN_TESTS_PORTAL_TESTPORTAL_H_
-#define KORRIN_TESTS_PORTAL_TESTPORTAL_H_
+// The test portal (tests/portal/server/portal.py) run as a child process:
+// a loopback HTTPS server with a certificate made when it starts, told per
+// test how to answer. Every test of a test program shares one server;
+// SharedPortal() starts it on first use and it is stopped when the test
+// program ends. Any suite that links the support library may use it.
+#ifndef KORRIN_TESTS_SUPPORT_TESTPORTAL_H_
+#define KORRIN_TESTS_SUPPORT_TESTPORTAL_H_
 
 #include <sys/types.h>
 
@@ -12,7 +13,7 @@
 
 namespace korrin_test {
 
-// How the portal answers; see server/portal.py.
+// How the portal answers; see tests/portal/server/portal.py.
 struct PortalBehaviour {
   std::string query = "answer";     // "answer" or "close"
   std::string answer;               // XML text of the update query's answer
@@ -51,7 +52,7 @@ class TestPortal {
   std::string directory_;
 };
 
-// The suite's server, started on first use; null when it cannot start
+// The test program's server, started on first use; null when it cannot start
 // (the reason is printed).
 TestPortal* SharedPortal();
 
@@ -61,4 +62,4 @@ std::string PortalAnswer(const std::vector<std::string>& names);
 
 }  // namespace korrin_test
 
-#endif  // KORRIN_TESTS_PORTAL_TESTPORTAL_H_
+#endif  // KORRIN_TESTS_SUPPORT_TESTPORTAL_H_

@@ -1,4 +1,4 @@
-#include "portal/TestPortal.h"
+#include "support/TestPortal.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
