@@ -3,6 +3,8 @@
 // inputs from the settings store, apply the user's inputs, update the record
 // after every change (rebuilding the lists when they must follow), show the
 // result, save the inputs for the next run and release the record's lists.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -13,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "Bl/FixedText.h"
 #include "MainUIWin/AhuView.h"
 #include "MainUIWin/Arguments.h"
 #include "MainUIWin/Commands.h"
 #include "MainUIWin/DialogView.h"
+#include "MainUIWin/DownloadProgress.h"
 #include "MainUIWin/LibrarySession.h"
 
 namespace {
@@ -59,8 +63,8 @@ bool SetNumberField(const Arguments& args, const char* option, char* field, std:
   std::string value = args.Value(option);
   if (!value.empty()) {
     char* end = nullptr;
-    std::strtod(value.c_str(), &end);
-    if (end == value.c_str() || *end != 0) {
+    const double number = std::strtod(value.c_str(), &end);
+    if (end == value.c_str() || *end != 0 || !std::isfinite(number)) {
       *error = std::string("--") + option + ": '" + value + "' is not a number";
       return false;
     }
@@ -98,7 +102,34 @@ void FillTotals(DlgVar* record) {
   total(record->IEditExtractAir_PA, record->IEditExhaustAir_PA, record->IEditTotal2_PA);
 }
 
-bool ApplyInputs(const Arguments& args, DlgVar* record, std::string* error) {
+// The user's current directory; the library works in the program directory,
+// so relative paths are resolved before it starts.
+std::string CurrentDirectory() {
+  std::vector<char> buffer(4096);
+  return getcwd(buffer.data(), buffer.size()) != nullptr ? std::string(buffer.data()) : "";
+}
+
+std::string AbsolutePath(const std::string& path, const std::string& directory) {
+  if (path.empty() || path[0] == '/' || directory.empty()) return path;
+  return directory + "/" + path;
+}
+
+// Copies a path option into a fixed field of width bytes (terminator
+// included); false when it does not fit.
+bool SetPathField(const std::string& option, const std::string& path, char* field,
+                  std::size_t width, std::string* error) {
+  if (path.size() >= width) {
+    *error = "--" + option + ": the path is longer than " + std::to_string(width - 1) +
+             " characters";
+    return false;
+  }
+  std::memset(field, 0, width);
+  std::memcpy(field, path.data(), path.size());
+  return true;
+}
+
+bool ApplyInputs(const Arguments& args, const std::string& workingDirectory, DlgVar* record,
+                 std::string* error) {
   struct NumberOption {
     const char* option;
     char* field;
@@ -117,13 +148,10 @@ bool ApplyInputs(const Arguments& args, DlgVar* record, std::string* error) {
   FillTotals(record);
 
   if (args.Has("database-file")) {
-    std::string path = args.Value("database-file");
-    if (path.size() >= sizeof(record->ZK_DB_Local_Name)) {
-      *error = "--database-file: the path is longer than 259 characters";
+    if (!SetPathField("database-file", AbsolutePath(args.Value("database-file"), workingDirectory),
+                      record->ZK_DB_Local_Name, sizeof(record->ZK_DB_Local_Name), error)) {
       return false;
     }
-    std::memset(record->ZK_DB_Local_Name, 0, sizeof(record->ZK_DB_Local_Name));
-    std::memcpy(record->ZK_DB_Local_Name, path.data(), path.size());
     record->VRadioGroupDatabase = 1.0f;
   }
   if (args.Has("database")) {
@@ -134,14 +162,10 @@ bool ApplyInputs(const Arguments& args, DlgVar* record, std::string* error) {
     }
     record->VRadioGroupDatabase = route == "local" ? 1.0f : 2.0f;
   }
-  if (args.Has("ductwork-file")) {
-    std::string path = args.Value("ductwork-file");
-    if (path.size() >= sizeof(record->DuctworkSystemFile)) {
-      *error = "--ductwork-file: the path is longer than 519 characters";
-      return false;
-    }
-    std::memset(record->DuctworkSystemFile, 0, sizeof(record->DuctworkSystemFile));
-    std::memcpy(record->DuctworkSystemFile, path.data(), path.size());
+  if (args.Has("ductwork-file") &&
+      !SetPathField("ductwork-file", AbsolutePath(args.Value("ductwork-file"), workingDirectory),
+                    record->DuctworkSystemFile, sizeof(record->DuctworkSystemFile), error)) {
+    return false;
   }
   if (args.Has("ceiling-plate")) {
     std::string plate = args.Value("ceiling-plate");
@@ -151,8 +175,37 @@ bool ApplyInputs(const Arguments& args, DlgVar* record, std::string* error) {
     }
     record->lastCeilingWithoutMountingPlateSelection = plate == "yes";
   }
-  if (args.Has("language")) record->LanguageID = std::atoi(args.Value("language").c_str());
+  if (args.Has("language")) {
+    const std::string language = args.Value("language");
+    char* end = nullptr;
+    const long number = std::strtol(language.c_str(), &end, 10);
+    if (language.empty() || *end != 0 || number < 0 || number > 99999) {
+      *error = "--language: '" + language + "' is not a language number";
+      return false;
+    }
+    record->LanguageID = static_cast<int32_t>(number);
+  }
   return true;
+}
+
+// Brings the record's database choice into effect with the first update of
+// the run. When it leaves no database open (the portal route failed and
+// switched the choice back to the local file, or the local file was not
+// usable and the default file takes its place), the next update opens the
+// local choice, as a dialog's next update would. Returns the messages for
+// the user; the later updates clear the record's own.
+std::string OpenDatabase(C_BLDll* library, DlgVar* record) {
+  {
+    DownloadProgressBar progress(stderr);
+    library->DlgVar_UpdateVar(record, true, true, false, true);
+  }
+  std::string message = ItemText(record->DatabaseMessage, sizeof(record->DatabaseMessage));
+  if (library->GetDatabaseHandle() < 0) {
+    library->DlgVar_UpdateVar(record, true, true, false, true);
+    const std::string more = ItemText(record->DatabaseMessage, sizeof(record->DatabaseMessage));
+    if (!more.empty()) message += (message.empty() ? "" : "\n") + more;
+  }
+  return message;
 }
 
 struct Keyword {
@@ -206,6 +259,7 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
     PrintOptions(AhuOptions());
     return kExitOk;
   }
+  const std::string workingDirectory = CurrentDirectory();
   LibrarySession session;
   if (!session.Ready()) return kExitFailure;
   C_BLDll* library = session.library();
@@ -217,11 +271,19 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
 
   std::string error;
   int status = kExitOk;
-  if (!ApplyInputs(args, record.get(), &error)) {
+  if (!ApplyInputs(args, workingDirectory, record.get(), &error)) {
     std::fprintf(stderr, "Korrin ahu: %s\n", error.c_str());
     status = kExitUsage;
   }
-  if (status == kExitOk) library->DlgVar_UpdateVar(record.get(), true, true, false, true);
+  std::string databaseMessage;
+  if (status == kExitOk) {
+    databaseMessage = OpenDatabase(library, record.get());
+    if (library->GetDatabaseHandle() < 0) {
+      std::fprintf(stderr, "Korrin ahu: no product database could be opened\n%s\n",
+                   databaseMessage.c_str());
+      status = kExitFailure;
+    }
+  }
 
   // Choices follow the lists they are made in: each one is applied after
   // the update that built its list, and the lists after it are rebuilt.
@@ -267,6 +329,8 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
   }
 
   if (status == kExitOk) {
+    CopyTerminatedText(record->DatabaseMessage, sizeof(record->DatabaseMessage),
+                       databaseMessage.c_str());
     if (args.Has("json")) {
       std::printf("%s\n", AhuToJson(record.get()).dump(2).c_str());
     } else {

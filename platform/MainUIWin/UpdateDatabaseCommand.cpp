@@ -1,0 +1,87 @@
+// "Korrin update-database": fetches the newest product database from the
+// maker's update portal and makes it the database of every selection. It
+// drives the air handling unit record as its dialog does when the user
+// chooses the portal: the record's database choice is set to the portal
+// with no earlier download, so the update asks the portal anew, downloads,
+// proves the file by its header and opens it. Only a successful update is
+// saved; after a failure the stored database choice is left as it was.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MainUIWin/Arguments.h"
+#include "MainUIWin/Commands.h"
+#include "MainUIWin/DialogView.h"
+#include "MainUIWin/DownloadProgress.h"
+#include "MainUIWin/LibrarySession.h"
+
+namespace {
+
+const float kPortalRoute = 2.0f;
+
+const std::vector<OptionSpec>& UpdateDatabaseOptions() {
+  static const std::vector<OptionSpec> options = {
+      {"help", nullptr, "show this help"},
+  };
+  return options;
+}
+
+std::string RecordText(const char* field, std::size_t width) { return ItemText(field, width); }
+
+}  // namespace
+
+int RunUpdateDatabaseCommand(const std::vector<std::string>& arguments) {
+  Arguments args;
+  if (!args.Parse(arguments, UpdateDatabaseOptions())) {
+    std::fprintf(stderr, "Korrin update-database: %s (see 'Korrin update-database --help')\n",
+                 args.error().c_str());
+    return kExitUsage;
+  }
+  if (args.Has("help")) {
+    std::printf(
+        "Usage: Korrin update-database\n\n"
+        "Fetches the newest product database from the update portal, checks it and makes it\n"
+        "the product database of every selection. The portal is asked even when an earlier\n"
+        "download exists. The progress is shown on a terminal. After a failure the product\n"
+        "database chosen before stays in use.\n\nOptions:\n");
+    PrintOptions(UpdateDatabaseOptions());
+    return kExitOk;
+  }
+  LibrarySession session;
+  if (!session.Ready()) return kExitFailure;
+  C_BLDll* library = session.library();
+  auto record = std::make_unique<DlgVar>();
+  std::memset(record->DuctworkSystemFile, 0, sizeof(record->DuctworkSystemFile));
+  record->lastCeilingWithoutMountingPlateSelection = false;
+  library->DlgVar_InitVar(record.get());
+  library->DlgVar_LoadFromRegistry(record.get(), nullptr);
+
+  // The portal, and no file of an earlier download to fall back on: the
+  // update fetches the newest database.
+  record->VRadioGroupDatabase = kPortalRoute;
+  std::memset(record->ZK_DB_Internet_Name, 0, sizeof(record->ZK_DB_Internet_Name));
+  {
+    DownloadProgressBar progress(stderr);
+    library->DlgVar_UpdateVar(record.get(), true, true, false, true);
+  }
+
+  const std::string message = RecordText(record->DatabaseMessage, sizeof(record->DatabaseMessage));
+  int status = kExitOk;
+  if (record->VRadioGroupDatabase != kPortalRoute || !message.empty()) {
+    std::fprintf(stderr, "Korrin update-database: %s\n",
+                 message.empty() ? "the update portal could not be used" : message.c_str());
+    status = kExitFailure;
+  } else {
+    library->DlgVar_SaveToRegistry(record.get(), nullptr);
+    std::printf("The newest product database is in use.\n");
+    std::printf("%-16s %s\n", "Database file:",
+                RecordText(record->ZK_DB_Name, sizeof(record->ZK_DB_Name)).c_str());
+    std::printf("%-16s %s\n", "Stored in:",
+                RecordText(record->ZK_DB_Internet_Name, sizeof(record->ZK_DB_Internet_Name))
+                    .c_str());
+  }
+  library->DlgVar_FreeVar(record.get());
+  return status;
+}
