@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Bl/C_BLDll2.h"
+#include "Bl/ListArguments.h"
 #include "Bl/FixedText.h"
 #include "Bl/Report.h"
 #include "Bl/XmlDocument.h"
@@ -33,19 +34,6 @@ int32_t TextToInt(const std::string& text) {
   if (value > INT32_MAX) return INT32_MAX;
   if (value < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(value);
-}
-
-// True when both arguments are there; reports the missing one otherwise.
-bool ListArgumentsGiven(ComboListData** list, const DlgVar* record, const char* function) {
-  if (list == nullptr) {
-    KORRIN_ERROR("combo==NULL", kSource, function);
-    return false;
-  }
-  if (record == nullptr) {
-    KORRIN_ERROR("dlgVar==NULL", kSource, function);
-    return false;
-  }
-  return true;
 }
 
 // Replaces the list by one item per system of the wanted type (or of every

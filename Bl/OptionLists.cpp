@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Bl/C_BLDll2.h"
+#include "Bl/ListArguments.h"
 #include "Bl/FamilyMembers.h"
 #include "Bl/FixedText.h"
 #include "Bl/Report.h"
@@ -38,19 +39,6 @@ const int kWithoutSilencer = 10047;
 const int kNotAvailable = 0;
 const int kBuiltIn = 1;
 const int kOptional = 2;
-
-// True when both arguments are there; reports the missing one otherwise.
-bool ListArgumentsGiven(ComboListData** list, const DlgVar* record, const char* function) {
-  if (list == nullptr) {
-    KORRIN_ERROR("combo==NULL", kSource, function);
-    return false;
-  }
-  if (record == nullptr) {
-    KORRIN_ERROR("dlgVar==NULL", kSource, function);
-    return false;
-  }
-  return true;
-}
 
 bool IsNoneOrOptional(int value) { return value == kNotAvailable || value == kOptional; }
 bool IsBuiltInOrOptional(int value) { return value == kBuiltIn || value == kOptional; }

@@ -12,6 +12,7 @@
 
 #include "Bl/AhuCalculation.h"
 #include "Bl/C_BLDll2.h"
+#include "Bl/ListArguments.h"
 #include "Bl/FixedText.h"
 #include "Bl/Report.h"
 #include "UtilityLib/TextAPI.h"
@@ -110,14 +111,7 @@ struct Spectrum {
 }  // namespace
 
 int C_BLDll2::GetResults(ComboListData** list, DlgVar* record) {
-  if (list == nullptr) {
-    KORRIN_ERROR("combo==NULL", kSource, kFunction);
-    return -1;
-  }
-  if (record == nullptr) {
-    KORRIN_ERROR("dlgVar==NULL", kSource, kFunction);
-    return -1;
-  }
+  if (!ListArgumentsGiven(list, record, kFunction)) return -1;
   FreeComboListData(list);
   GetToDlgVarDeviceAttributes(record);
   if (FixedFieldText(record->FamilyID, sizeof(record->FamilyID)).empty()) return 0;

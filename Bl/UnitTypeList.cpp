@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Bl/C_BLDll2.h"
+#include "Bl/ListArguments.h"
 #include "Bl/FamilyMembers.h"
 #include "Bl/FixedText.h"
 #include "Bl/Report.h"
@@ -185,14 +186,7 @@ bool C_BLDll2::GetUnitOperatingLimits(int16_t database, PdbRecord* unit, double*
 }
 
 int C_BLDll2::GetComboUnitType(ComboListData** list, DlgVar* record) {
-  if (list == nullptr) {
-    KORRIN_ERROR("combo==NULL", kSource, kFunction);
-    return -1;
-  }
-  if (record == nullptr) {
-    KORRIN_ERROR("dlgVar==NULL", kSource, kFunction);
-    return -1;
-  }
+  if (!ListArgumentsGiven(list, record, kFunction)) return -1;
   FreeComboListData(list);
   const EnteredValues values = ReadEnteredValues(record);
   const int16_t database = DatabaseHandle;
