@@ -10,49 +10,10 @@
 #include <utility>
 
 #include "UtilityLib/TextDatabaseFormat.h"
+#include "UtilityLib/WholeFile.h"
 
 namespace korrin_textdb {
 namespace {
-
-// Reads a whole regular file of at most kMaxFileSize bytes.
-bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* problem) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *problem = "cannot be opened: " + std::string(std::strerror(errno));
-    return false;
-  }
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0;
-  if (!ok) {
-    *problem = "cannot be read: " + std::string(std::strerror(errno));
-  } else if (!S_ISREG(st.st_mode)) {
-    *problem = "is not a regular file";
-    ok = false;
-  } else if (static_cast<uint64_t>(st.st_size) > kMaxFileSize) {
-    *problem = "is too large (" + std::to_string(st.st_size) + " bytes; at most " +
-               std::to_string(kMaxFileSize) + ")";
-    ok = false;
-  }
-  if (ok) bytes->reserve(static_cast<size_t>(st.st_size));
-  char buffer[65536];
-  while (ok) {
-    ssize_t n = read(fd, buffer, sizeof(buffer));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *problem = "cannot be read: " + std::string(std::strerror(errno));
-      ok = false;
-    } else if (n == 0) {
-      break;
-    } else if (bytes->size() + static_cast<size_t>(n) > kMaxFileSize) {
-      *problem = "is too large (more than " + std::to_string(kMaxFileSize) + " bytes)";
-      ok = false;
-    } else {
-      bytes->append(buffer, static_cast<size_t>(n));
-    }
-  }
-  close(fd);
-  return ok;
-}
 
 const unsigned char* Bytes(const std::string& s) {
   return reinterpret_cast<const unsigned char*>(s.data());
@@ -76,11 +37,11 @@ std::unique_ptr<TextDatabase> TextDatabase::Load(const std::string& dataPath,
                                                  std::string* problem) {
   std::unique_ptr<TextDatabase> database(new TextDatabase());
   std::string index, reason;
-  if (!ReadWholeFile(dataPath, &database->data_, &reason)) {
+  if (!ReadWholeRegularFile(dataPath, kMaxFileSize, &database->data_, &reason)) {
     Fail(dataPath, reason, problem);
     return nullptr;
   }
-  if (!ReadWholeFile(indexPath, &index, &reason)) {
+  if (!ReadWholeRegularFile(indexPath, kMaxFileSize, &index, &reason)) {
     Fail(indexPath, reason, problem);
     return nullptr;
   }

@@ -178,7 +178,7 @@ TEST(TextDbCompiler, FailedCompileKeepsPreviousOutputs) {
   EXPECT_FALSE(
       korrin_textdb::CompileTextDatabase({good, dir + "/missing.txt"}, data, index, &errors));
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].rfind(dir + "/missing.txt: cannot open", 0), 0u) << errors[0];
+  EXPECT_EQ(errors[0].rfind(dir + "/missing.txt: cannot be opened", 0), 0u) << errors[0];
 
   errors.clear();
   EXPECT_FALSE(

@@ -1,53 +1,16 @@
 #include "textdb/TextSource.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <map>
 
 #include "UtilityLib/TextDatabaseFormat.h"
+#include "UtilityLib/WholeFile.h"
 
 namespace korrin_textdb {
 namespace {
 
 const char kLanguageKey[] = "language";
-
-// Reads a whole regular file; sources are small, so a size cap keeps a
-// mistaken argument (a device, a huge log) from filling memory.
-bool ReadSourceFile(const std::string& path, std::string* contents, std::string* problem) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *problem = std::string("cannot open: ") + std::strerror(errno);
-    return false;
-  }
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0;
-  if (!ok) {
-    *problem = std::string("cannot read: ") + std::strerror(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    *problem = "not a regular file";
-    ok = false;
-  } else if (static_cast<uint64_t>(st.st_size) > kMaxFileSize) {
-    *problem = "too large for a text source";
-    ok = false;
-  }
-  char buffer[65536];
-  while (ok) {
-    ssize_t n = read(fd, buffer, sizeof(buffer));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *problem = std::string("cannot read: ") + std::strerror(errno);
-      ok = false;
-    }
-    if (n <= 0) break;
-    contents->append(buffer, static_cast<size_t>(n));
-  }
-  close(fd);
-  return ok;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -242,7 +205,7 @@ bool ReadTextSource(const std::string& path, LanguageSource* out,
                     std::vector<std::string>* errors) {
   std::string contents;
   std::string problem;
-  if (!ReadSourceFile(path, &contents, &problem)) {
+  if (!ReadWholeRegularFile(path, kMaxFileSize, &contents, &problem)) {
     errors->push_back(path + ": " + problem);
     return false;
   }
