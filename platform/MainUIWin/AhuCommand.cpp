@@ -119,8 +119,8 @@ std::string AbsolutePath(const std::string& path, const std::string& directory) 
 bool SetPathField(const std::string& option, const std::string& path, char* field,
                   std::size_t width, std::string* error) {
   if (path.size() >= width) {
-    *error = "--" + option + ": the path is longer than " + std::to_string(width - 1) +
-             " characters";
+    *error =
+        "--" + option + ": the path is longer than " + std::to_string(width - 1) + " characters";
     return false;
   }
   std::memset(field, 0, width);

@@ -78,9 +78,9 @@ int RunUpdateDatabaseCommand(const std::vector<std::string>& arguments) {
     std::printf("The newest product database is in use.\n");
     std::printf("%-16s %s\n", "Database file:",
                 RecordText(record->ZK_DB_Name, sizeof(record->ZK_DB_Name)).c_str());
-    std::printf("%-16s %s\n", "Stored in:",
-                RecordText(record->ZK_DB_Internet_Name, sizeof(record->ZK_DB_Internet_Name))
-                    .c_str());
+    std::printf(
+        "%-16s %s\n", "Stored in:",
+        RecordText(record->ZK_DB_Internet_Name, sizeof(record->ZK_DB_Internet_Name)).c_str());
   }
   library->DlgVar_FreeVar(record.get());
   return status;

@@ -63,12 +63,17 @@ std::string WriteDuctworkFile() {
   return path;
 }
 
-// A database with one family of one unit, the given product code.
+// The records of one family of one unit, the family's product code code.
 std::string MarkerFamily(const std::string& code) {
-  return R"({"class": "AFA", "key": ")" + code + R"(", "attributes": {"1150": {"int32": [2]},
-              "1505": {"text": ")" + code + R"("}}, "members": [")" + code + R"( R"]},
-           {"class": "AFA", "key": ")" + code + R"( R", "attributes": {"1150": {"int32": [1]},
-              "1507": {"text": "TYP=R;SIL=0;EPH=0;WPH=0;EAH=0;WAH=0;KAT=0;D=160;"}}})";
+  std::string records = R"({"class": "AFA", "key": "$", "attributes": {"1150": {"int32": [2]},
+     "1505": {"text": "$"}}, "members": ["$ R"]},
+    {"class": "AFA", "key": "$ R", "attributes": {"1150": {"int32": [1]},
+     "1507": {"text": "TYP=R;SIL=0;EPH=0;WPH=0;EAH=0;WAH=0;KAT=0;D=160;"}}})";
+  for (std::size_t at = records.find('$'); at != std::string::npos;
+       at = records.find('$', at + code.size())) {
+    records.replace(at, 1, code);
+  }
+  return records;
 }
 
 class AhuUpdateTest : public korrin_test::LibraryTest {
@@ -85,9 +90,9 @@ class AhuUpdateTest : public korrin_test::LibraryTest {
   }
 
   void Update(bool refresh, bool checkDatabaseA = false, bool checkDatabaseB = false) {
-    ASSERT_EQ(library_->DlgVar_UpdateVar(record_.get(), checkDatabaseA, checkDatabaseB, false,
-                                         refresh),
-              0);
+    ASSERT_EQ(
+        library_->DlgVar_UpdateVar(record_.get(), checkDatabaseA, checkDatabaseB, false, refresh),
+        0);
   }
 
   // Every input a placement needs: flows, pressures (with the totals the
@@ -116,8 +121,10 @@ TEST_F(AhuUpdateTest, LanguageOutsideTheRangeBecomesEnglish) {
     int32_t expected;
     const char* inspectionSideLeft;  // null: not checked
   } cases[] = {
-      {42, 1512, "Inspection side left"},    {1499, 1512, "Inspection side left"},
-      {1600, 1512, "Inspection side left"},  {1503, 1503, "Revisionsseite links"},
+      {42, 1512, "Inspection side left"},
+      {1499, 1512, "Inspection side left"},
+      {1600, 1512, "Inspection side left"},
+      {1503, 1503, "Revisionsseite links"},
       {1599, 1599, nullptr},
   };
   for (const auto& c : cases) {
@@ -204,8 +211,8 @@ TEST_F(AhuUpdateTest, WithoutDatabaseChecksNoDatabaseIsOpened) {
 }
 
 TEST_F(AhuUpdateTest, DatabaseCheckOpensAnotherLocalFileAndRebuildsTheLists) {
-  const std::string marker = korrin_test::CompileProducts(
-      korrin_test::ProductSource(MarkerFamily("KORRIN 999 MARK")));
+  const std::string marker =
+      korrin_test::CompileProducts(korrin_test::ProductSource(MarkerFamily("KORRIN 999 MARK")));
   const std::string demo = std::string(library_->ProgramDirectory) + "/Korrin_19d.qpd";
   const struct {
     const char* name;
@@ -252,10 +259,10 @@ TEST_F(AhuUpdateTest, EmptyFamilyDisablesTheOptionsAndShowsNoResults) {
 
   EXPECT_EQ(FieldText(record_->FamilyID), "");
   EXPECT_EQ(FieldText(record_->ID), "");
-  for (int32_t state : {record_->StateUnitType, record_->StatePreHeater,
-                        record_->StateAfterHeater, record_->StateInspectionSide,
-                        record_->StateSilencer, record_->StateAccessories,
-                        record_->StatePictureButton1, record_->StatePictureButton2}) {
+  for (int32_t state :
+       {record_->StateUnitType, record_->StatePreHeater, record_->StateAfterHeater,
+        record_->StateInspectionSide, record_->StateSilencer, record_->StateAccessories,
+        record_->StatePictureButton1, record_->StatePictureButton2}) {
     EXPECT_EQ(state, -2);
   }
   EXPECT_TRUE(ListTexts(record_->ResultsList).empty());

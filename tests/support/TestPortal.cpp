@@ -78,9 +78,8 @@ void TestPortal::Stop() {
 std::string TestPortal::BaseUrl() const { return "https://127.0.0.1:" + std::to_string(port_); }
 
 void TestPortal::Configure(const PortalBehaviour& behaviour) {
-  nlohmann::json config = {{"query", behaviour.query},
-                           {"answer", behaviour.answer},
-                           {"download", behaviour.download}};
+  nlohmann::json config = {
+      {"query", behaviour.query}, {"answer", behaviour.answer}, {"download", behaviour.download}};
   ReplaceFile(directory_ + "/config.json", config.dump());
   std::remove((directory_ + "/requests.log").c_str());
 }
@@ -135,7 +134,9 @@ std::string PortalAnswer(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     std::string escaped;
     for (char c : name) {
-      escaped += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : std::string(1, c);
+      escaped += c == '&'   ? std::string("&amp;")
+                 : c == '<' ? std::string("&lt;")
+                            : std::string(1, c);
     }
     answer += "<FileUpdate><Version>20</Version><Name>" + escaped + "</Name></FileUpdate>";
   }

@@ -1,0 +1,199 @@
+// "Korrin ahu" on the bundled demo database: the family list, a selection
+// with its results, inputs remembered between runs, choices narrowing the
+// lists after them, the JSON form, and bad input that changes nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/ProgramFixture.h"
+
+namespace korrin_test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A selection with flows and pressures that every demo family but the
+// largest can deliver.
+// clang-format off
+const Strings kSelection = {
+    "ahu",
+    "--supply-flow", "150", "--extract-flow", "140",
+    "--outdoor-pressure", "50", "--supply-pressure", "100",
+    "--extract-pressure", "100", "--exhaust-pressure", "50",
+    "--height", "0", "--unit", "KORRIN 415 QV"};
+// clang-format on
+
+Strings Lines(const std::string& text) {
+  Strings lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool HasLine(const std::string& text, const std::string& line) {
+  for (const std::string& l : Lines(text)) {
+    if (l == line) return true;
+  }
+  return false;
+}
+
+// The whole numbers after the label of a results line.
+std::vector<long> NumbersAfter(const std::string& line, const std::string& label) {
+  std::vector<long> numbers;
+  std::istringstream in(line.substr(line.find(label) + label.size()));
+  for (long n; in >> n;) numbers.push_back(n);
+  return numbers;
+}
+
+using AhuCommandTest = ProgramFixture;
+
+TEST_F(AhuCommandTest, WithoutInputsListsEveryDemoFamily) {
+  const ProcessResult result = Run({"ahu"});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  for (std::size_t i = 0; i < kDemoFamilies.size(); ++i) {
+    const std::string item = std::to_string(i + 1) + "  " + kDemoFamilies[i];
+    EXPECT_NE(result.output.find(item + "\n"), std::string::npos) << item;
+  }
+  EXPECT_EQ(Texts(RunJson({"ahu"})["lists"]["unitType"]), kDemoFamilies);
+}
+
+TEST_F(AhuCommandTest, SelectsAUnitAndRemembersTheInputsForTheNextRun) {
+  const ProcessResult first = Run(kSelection);
+  ASSERT_EQ(first.exitCode, 0) << first.errors;
+  EXPECT_TRUE(HasLine(first.output,
+                      "          Description                             KORRIN 415 QV R, fan "
+                      "speed 70% / 70%,"))
+      << first.output;
+  EXPECT_TRUE(HasLine(first.output, "          Air flow (l/s)                          150.00"));
+  EXPECT_TRUE(HasLine(first.output, "          Air flow (l/s)                          140.00"));
+  EXPECT_EQ(first.output.find('\t'), std::string::npos);
+  // The unit list follows the flows: the largest family cannot deliver them.
+  EXPECT_EQ(first.output.find("KORRIN 455 QV"), std::string::npos);
+
+  const ProcessResult second = Run({"ahu"});
+  ASSERT_EQ(second.exitCode, 0) << second.errors;
+  EXPECT_EQ(second.output, first.output);
+}
+
+TEST_F(AhuCommandTest, PreHeaterChoiceNarrowsTheListsAfterIt) {
+  const struct {
+    const char* unit;
+    const char* preHeater;
+    const char* list;
+    Strings items;
+  } cases[] = {
+      // Only the unit with the water pre-heater has one, and it has no
+      // silencer option.
+      {"KORRIN 415 QV", "water", "silencer", {"Without silencer"}},
+      {"KORRIN 415 QV", "water", "afterHeater", {"No heater", "Water heater"}},
+      {"KORRIN 415 QV", "none", "silencer", {"Without silencer", "With silencer"}},
+      // The electric after-heater comes only with a unit that has a built-in
+      // electric pre-heater.
+      {"KORRIN 420 QV", "none", "afterHeater", {"No heater", "Water heater"}},
+      {"KORRIN 420 QV",
+       "electric",
+       "afterHeater",
+       {"No heater", "Electric heater", "Water heater"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.unit) + " " + c.preHeater + " " + c.list);
+    const nlohmann::json json = RunJson({"ahu", "--unit", c.unit, "--pre-heater", c.preHeater});
+    EXPECT_EQ(Texts(json["lists"][c.list]), c.items);
+    EXPECT_EQ(json["identity"]["familyId"], c.unit);
+  }
+}
+
+TEST_F(AhuCommandTest, JsonCarriesListsIdentityOperatingPointAndSound) {
+  const nlohmann::json json = RunJson(kSelection);
+  for (const char* list : {"unitType", "preHeater", "afterHeater", "inspectionSide", "silencer",
+                           "system", "supplyDuct", "outdoorDuct", "extractDuct", "exhaustDuct"}) {
+    EXPECT_TRUE(json["lists"][list].is_array()) << list;
+  }
+  int chosen = 0;
+  for (const nlohmann::json& item : json["lists"]["unitType"]) {
+    if (item["chosen"] == true) {
+      ++chosen;
+      EXPECT_EQ(item["text"], "KORRIN 415 QV");
+    }
+  }
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(json["identity"]["id"], "KORRIN 415 QV R");
+  EXPECT_EQ(json["identity"]["classId"], "AFA");
+
+  const nlohmann::json& point = json["operatingPoint"];
+  EXPECT_EQ(point["supplyFlow"], 150.0);
+  EXPECT_EQ(point["extractFlow"], 140.0);
+  EXPECT_EQ(point["fanSpeed"]["supply"], 70.0);  // as the description line says
+  EXPECT_EQ(point["pressureDemand"]["outdoor"], 50.0);
+
+  // The spectra are the numbers behind the results lines.
+  const Strings results = json["results"].get<Strings>();
+  const struct {
+    const char* connection;
+    const char* spectrum;
+  } connections[] = {{"Supply connection", "supply"},
+                     {"Outdoor connection", "outdoor"},
+                     {"Extract connection", "extract"},
+                     {"Exhaust connection", "exhaust"}};
+  static const char* const kBands[] = {"63", "125", "250", "500", "1k", "2k", "4k", "8k"};
+  for (const auto& c : connections) {
+    SCOPED_TRACE(c.connection);
+    std::size_t line = 0;
+    while (line < results.size() && results[line].find(c.connection) == std::string::npos) ++line;
+    while (line < results.size() && results[line].find("Generation (dB)") == std::string::npos) {
+      ++line;
+    }
+    ASSERT_LT(line, results.size());
+    const std::vector<long> shown = NumbersAfter(results[line], "Generation (dB)");
+    ASSERT_EQ(shown.size(), 8u) << results[line];
+    const nlohmann::json& spectrum = json["sound"][c.spectrum];
+    for (int band = 0; band < 8; ++band) {
+      EXPECT_EQ(std::lround(spectrum[kBands[band]].get<double>()), shown[band]) << kBands[band];
+    }
+  }
+  EXPECT_EQ(json["sound"]["surroundings"].size(), 8u);
+  ASSERT_TRUE(json["sound"]["totalA"].is_number());
+  EXPECT_GT(json["sound"]["totalA"].get<double>(), 0.0);
+  EXPECT_EQ(json["databaseMessage"], "");
+}
+
+TEST_F(AhuCommandTest, BadInputIsRefusedAndChangesNothing) {
+  ASSERT_EQ(Run(kSelection).exitCode, 0);
+  const std::string stored = StoredSettings();
+  ASSERT_NE(stored, "");
+
+  const struct {
+    Strings arguments;
+    int exitCode;
+    const char* message;
+  } cases[] = {
+      {{"--no-such-option"}, 2, "unknown option '--no-such-option'"},
+      {{"--supply-flow", "12x"}, 2, "--supply-flow: '12x' is not a number"},
+      {{"--supply-flow", "nan"}, 2, "--supply-flow: 'nan' is not a number"},
+      {{"--height", "123456789"}, 2, "--height: '123456789' is longer than 7 characters"},
+      {{"--database", "cloud"}, 2, "--database: expected 'local' or 'portal', not 'cloud'"},
+      {{"--language", "english"}, 2, "--language: 'english' is not a language number"},
+      {{"--supply-flow"}, 2, "option '--supply-flow' needs a value"},
+      {{"--pre-heater", "steam"},
+       1,
+       "--pre-heater 'steam' is not offered; the choices are 'No heater', 'Electric heater', "
+       "'Water heater'"},
+      {{"--supply-flow", "100", "--unit", "42"}, 1, "--unit '42' is not offered"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    Strings bad = {"ahu"};
+    bad.insert(bad.end(), c.arguments.begin(), c.arguments.end());
+    const ProcessResult result = Run(bad);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(StoredSettings(), stored);
+  }
+}
+
+}  // namespace
+}  // namespace korrin_test

@@ -1,0 +1,61 @@
+#include "frontend/ProgramFixture.h"
+
+#include "qpdc/ProductCompiler.h"
+#include "support/TestEnvironment.h"
+
+namespace korrin_test {
+
+const std::vector<std::string> kDemoFamilies = {
+    "KORRIN 410 QC", "KORRIN 410 QV", "KORRIN 415 QC", "KORRIN 415 QV",
+    "KORRIN 420 QV", "KORRIN 430 EC", "KORRIN 455 QV",
+};
+
+std::string CompileMarkerDatabase(const std::string& code, const std::string& header) {
+  // $H is the header text, $C the family's product code.
+  std::string source = R"({"format": "korrin-products/1", "records": [
+    {"class": "000", "key": "FILEHEADER", "attributes": {"1503": {"text": "$H"}}},
+    {"class": "AFA", "key": "$C", "attributes": {"1150": {"int32": [2]}, "1505": {"text": "$C"}},
+     "members": ["$C R"]},
+    {"class": "AFA", "key": "$C R", "attributes": {"1150": {"int32": [1]},
+     "1507": {"text": "TYP=R;SIL=0;EPH=0;WPH=0;EAH=0;WAH=0;KAT=0;D=160;"}}}]})";
+  for (std::size_t at = source.find('$'); at != std::string::npos; at = source.find('$', at)) {
+    const std::string& value = source[at + 1] == 'H' ? header : code;
+    source.replace(at, 2, value);
+    at += value.size();
+  }
+  const std::string path = MakeTempDir("database") + "/products.qpd";
+  std::string error;
+  EXPECT_TRUE(qpdc::CompileProductJsonText("marker.json", source, path, &error)) << error;
+  return path;
+}
+
+std::vector<std::string> Texts(const nlohmann::json& list) {
+  std::vector<std::string> texts;
+  if (!list.is_array()) return texts;
+  for (const nlohmann::json& item : list) texts.push_back(item.value("text", ""));
+  return texts;
+}
+
+void ProgramFixture::SetUp() { config_ = MakeTempDir("config"); }
+
+ProcessResult ProgramFixture::Run(const std::vector<std::string>& arguments) const {
+  std::vector<std::pair<std::string, std::string>> environment = environment_;
+  environment.emplace_back("XDG_CONFIG_HOME", config_);
+  return RunProcess(ProgramDir() + "/Korrin", arguments, environment);
+}
+
+nlohmann::json ProgramFixture::RunJson(std::vector<std::string> arguments) const {
+  arguments.push_back("--json");
+  const ProcessResult result = Run(arguments);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  nlohmann::json json = nlohmann::json::parse(result.output, nullptr, false);
+  EXPECT_FALSE(json.is_discarded()) << result.output;
+  return json.is_discarded() ? nlohmann::json::object() : json;
+}
+
+std::string ProgramFixture::StoredSettings() const {
+  const std::string path = config_ + "/Korrin/registry";
+  return PathExists(path) ? ReadFile(path) : "";
+}
+
+}  // namespace korrin_test

@@ -1,0 +1,48 @@
+// The Korrin program run as a user runs it, each test with its own settings
+// store, and what the tests of its commands share: the demo families and
+// product databases compiled for a test.
+#ifndef KORRIN_TESTS_FRONTEND_PROGRAMFIXTURE_H_
+#define KORRIN_TESTS_FRONTEND_PROGRAMFIXTURE_H_
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/Process.h"
+
+namespace korrin_test {
+
+// The product codes of the demo database's families, in database order.
+extern const std::vector<std::string> kDemoFamilies;
+
+// A product database with the header text header and one family
+// (product code code) of one unit; returns its path in a fresh directory.
+std::string CompileMarkerDatabase(const std::string& code, const std::string& header = "Korrin");
+
+// The "text" members of a JSON list of the program.
+std::vector<std::string> Texts(const nlohmann::json& list);
+
+class ProgramFixture : public testing::Test {
+ protected:
+  void SetUp() override;
+
+  // Runs build/bin/Korrin with the arguments, this test's settings store
+  // (XDG_CONFIG_HOME) and the variables of environment_.
+  ProcessResult Run(const std::vector<std::string>& arguments) const;
+  // Runs with --json appended; expects exit 0 and JSON on stdout.
+  nlohmann::json RunJson(std::vector<std::string> arguments) const;
+  // The settings file of this test ("" while none was written).
+  std::string StoredSettings() const;
+
+  std::vector<std::pair<std::string, std::string>> environment_;
+
+ private:
+  std::string config_;
+};
+
+}  // namespace korrin_test
+
+#endif  // KORRIN_TESTS_FRONTEND_PROGRAMFIXTURE_H_
