@@ -8,6 +8,13 @@
 namespace {
 
 std::string Field(const char* field, std::size_t width) { return ItemText(field, width); }
+
+// A packed record member as a value: the JSON builders take their arguments
+// by reference, and a reference must not be bound to a packed member.
+template <typename T>
+T Value(T member) {
+  return member;
+}
 #define KORRIN_FIELD(record, name) Field((record)->name, sizeof((record)->name))
 
 // Accessories up to the first one without a text.
@@ -89,26 +96,26 @@ nlohmann::json AhuToJson(const DlgVar* record) {
         {{"text", Field(item->Text, sizeof(item->Text))}, {"checked", item->Checked != 0}});
   }
   out["accessories"] = accessories;
-  double supplyFlow = record->SupplyAirflowLs, extractFlow = record->ExtractAirflowLs;
   out["operatingPoint"] = {
-      {"supplyFlow", supplyFlow},
-      {"extractFlow", extractFlow},
+      {"supplyFlow", Value(record->SupplyAirflowLs)},
+      {"extractFlow", Value(record->ExtractAirflowLs)},
       {"pressureDemand",
-       {{"outdoor", record->RPressureDemandOutdoor_Pa},
-        {"supply", record->RPressureDemandSupply_Pa},
-        {"extract", record->RPressureDemandExtract_Pa},
-        {"exhaust", record->RPressureDemandExhaust_Pa}}},
-      {"fanSpeed", {{"supply", record->RFanspeedSupply}, {"extract", record->RFanspeedExtract}}},
-      {"voltage", {{"supply", record->RVoltageSupply}, {"extract", record->RVoltageExtract}}},
+       {{"outdoor", Value(record->RPressureDemandOutdoor_Pa)},
+        {"supply", Value(record->RPressureDemandSupply_Pa)},
+        {"extract", Value(record->RPressureDemandExtract_Pa)},
+        {"exhaust", Value(record->RPressureDemandExhaust_Pa)}}},
+      {"fanSpeed",
+       {{"supply", Value(record->RFanspeedSupply)}, {"extract", Value(record->RFanspeedExtract)}}},
+      {"voltage",
+       {{"supply", Value(record->RVoltageSupply)}, {"extract", Value(record->RVoltageExtract)}}},
   };
-  double total = record->RSoundGenerationTotal_dB;
   out["sound"] = {
       {"outdoor", SpectrumToJson(record->RSoundGenerationOutdoor_dB)},
       {"supply", SpectrumToJson(record->RSoundGenerationSupply_dB)},
       {"extract", SpectrumToJson(record->RSoundGenerationExtract_dB)},
       {"exhaust", SpectrumToJson(record->RSoundGenerationExhaust_dB)},
       {"surroundings", SpectrumToJson(record->RSoundGenerationSurround_dB)},
-      {"totalA", total},
+      {"totalA", Value(record->RSoundGenerationTotal_dB)},
   };
   nlohmann::json results = nlohmann::json::array();
   for (const ComboListData* line : ListItems(record->ResultsList)) {

@@ -21,6 +21,13 @@ const int kLeft = 10029;
 const int kRight = 10030;
 const int kWithoutSilencer = 10047;
 
+// A packed record member as a value: the test macros bind their arguments
+// to references, which a packed member must not be bound to.
+template <typename T>
+T Copy(T member) {
+  return member;
+}
+
 template <std::size_t N>
 void SetField(char (&field)[N], const std::string& text) {
   CopyFixedText(field, N, text.c_str());
@@ -133,7 +140,7 @@ TEST_F(AhuUpdateTest, LanguageOutsideTheRangeBecomesEnglish) {
     TextAPI_SetLanguage(library_->TextHandle, 1503);
     record_->LanguageID = c.language;
     Update(/*refresh=*/true);
-    EXPECT_EQ(record_->LanguageID, c.expected);
+    EXPECT_EQ(Copy(record_->LanguageID), c.expected);
     EXPECT_EQ(TextAPI_SetLanguage(library_->TextHandle, 1503), c.expected);
     if (c.inspectionSideLeft != nullptr) {
       ASSERT_FALSE(ListTexts(record_->InspectionSideList).empty());
@@ -151,7 +158,7 @@ TEST_F(AhuUpdateTest, WithoutRefreshTheListsStayButEverythingElseIsRebuilt) {
   ASSERT_EQ(ListTexts(record_->UnitTypeList).size(), 7u);
   ASSERT_NE(record_->Accessories, nullptr);
   ASSERT_FALSE(record_->Accessories[0].Checked);
-  ASSERT_EQ(record_->SystemForAHUList, nullptr);
+  ASSERT_EQ(Copy(record_->SystemForAHUList), nullptr);
 
   // The unit type and option lists (packed members: read by value).
   auto lists = [this] {
@@ -185,9 +192,9 @@ TEST_F(AhuUpdateTest, WithoutRefreshTheListsStayButEverythingElseIsRebuilt) {
   EXPECT_EQ(ListTexts(record_->SystemForAHUList),
             (std::vector<std::string>{"SUP-07", "ODA-08", "ETA-09"}));
   EXPECT_EQ(ListTexts(record_->SupplyDuctList), std::vector<std::string>{"SUP-07"});
-  EXPECT_EQ(record_->StateUnitType, 1);
-  EXPECT_EQ(record_->StatePictureButton1, 1);
-  EXPECT_EQ(record_->StateCommand2, 1);
+  EXPECT_EQ(Copy(record_->StateUnitType), 1);
+  EXPECT_EQ(Copy(record_->StatePictureButton1), 1);
+  EXPECT_EQ(Copy(record_->StateCommand2), 1);
   EXPECT_NE(ResultsLine(*record_, {"Air flow (l/s)", "150.00"}), "");
   EXPECT_NE(ResultsLine(*record_, {"Description", "KORRIN 410 QV L"}), "");
 
@@ -243,7 +250,7 @@ TEST_F(AhuUpdateTest, DatabaseCheckOpensAnotherLocalFileAndRebuildsTheLists) {
       EXPECT_EQ(ListTexts(record_->UnitTypeList), std::vector<std::string>{"KORRIN 999 MARK"});
     } else {
       EXPECT_EQ(std::string(library_->DatabasePath), demo);
-      EXPECT_EQ(record_->UnitTypeList, before);
+      EXPECT_EQ(Copy(record_->UnitTypeList), before);
     }
     EXPECT_EQ(FieldText(record_->DatabaseMessage), "");
   }
@@ -283,8 +290,8 @@ TEST_F(AhuUpdateTest, PlacementNeedsAHeightWithinTenMetres) {
     SCOPED_TRACE(c.height);
     SetField(record_->IEditHeightFromBottom_MM, c.height);
     Update(/*refresh=*/false);
-    EXPECT_EQ(record_->StateCommand1, c.state);
-    EXPECT_EQ(record_->StateCommand3, -3);
+    EXPECT_EQ(Copy(record_->StateCommand1), c.state);
+    EXPECT_EQ(Copy(record_->StateCommand3), -3);
   }
 }
 
@@ -302,8 +309,8 @@ TEST_F(AhuUpdateTest, SystemTypesFollowTheChosenIdTruncated) {
     record_->VSelectedSupplyDuct = c.choice;
     record_->VSelectedSystemForAHU = c.choice;
     Update(/*refresh=*/false);
-    EXPECT_EQ(record_->VSelectedSystemTypeSupplyDuct, c.type);
-    EXPECT_EQ(record_->VSelectedSystemTypeForAHU, c.type);
+    EXPECT_EQ(Copy(record_->VSelectedSystemTypeSupplyDuct), c.type);
+    EXPECT_EQ(Copy(record_->VSelectedSystemTypeForAHU), c.type);
   }
 }
 
@@ -311,7 +318,7 @@ TEST_F(AhuUpdateTest, NoChosenUnitTypeFollowsTheLastFamilyTheScanExamined) {
   UseDemoDatabase();
   // 150 l/s keeps the last family of the database out of the list.
   SetField(record_->IEditSupply_LS, "150");
-  ASSERT_EQ(record_->VSelectedUnitType, 0.0f);
+  ASSERT_EQ(Copy(record_->VSelectedUnitType), 0.0f);
   Update(/*refresh=*/true);
 
   const std::vector<std::string> listed = ListTexts(record_->UnitTypeList);
@@ -319,8 +326,8 @@ TEST_F(AhuUpdateTest, NoChosenUnitTypeFollowsTheLastFamilyTheScanExamined) {
   EXPECT_EQ(listed.back(), "KORRIN 430 EC");
   EXPECT_EQ(FieldText(record_->FamilyID), "KORRIN 455 QV");
   EXPECT_EQ(FieldText(record_->ID), "KORRIN 455 QV R");
-  EXPECT_EQ(record_->StateUnitType, 1);
-  EXPECT_EQ(record_->StatePictureButton1, 1);
+  EXPECT_EQ(Copy(record_->StateUnitType), 1);
+  EXPECT_EQ(Copy(record_->StatePictureButton1), 1);
   EXPECT_NE(ResultsLine(*record_, {"Description", "KORRIN 455 QV R"}), "");
 }
 
@@ -335,8 +342,8 @@ TEST_F(AhuUpdateTest, TotalsAreLeftToTheDialog) {
   Update(/*refresh=*/true);
   EXPECT_EQ(FieldText(record_->IEditTotal_PA), "7");
   EXPECT_EQ(FieldText(record_->IEditTotal2_PA), "");
-  EXPECT_EQ(record_->StateEditTotal_PA, -2);
-  EXPECT_EQ(record_->StateEditTotal2_PA, -2);
+  EXPECT_EQ(Copy(record_->StateEditTotal_PA), -2);
+  EXPECT_EQ(Copy(record_->StateEditTotal2_PA), -2);
 }
 
 }  // namespace

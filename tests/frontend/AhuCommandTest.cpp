@@ -100,30 +100,30 @@ TEST_F(AhuCommandTest, PreHeaterChoiceNarrowsTheListsAfterIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.unit) + " " + c.preHeater + " " + c.list);
-    const nlohmann::json json = RunJson({"ahu", "--unit", c.unit, "--pre-heater", c.preHeater});
+    nlohmann::json json = RunJson({"ahu", "--unit", c.unit, "--pre-heater", c.preHeater});
     EXPECT_EQ(Texts(json["lists"][c.list]), c.items);
     EXPECT_EQ(json["identity"]["familyId"], c.unit);
   }
 }
 
 TEST_F(AhuCommandTest, JsonCarriesListsIdentityOperatingPointAndSound) {
-  const nlohmann::json json = RunJson(kSelection);
+  nlohmann::json json = RunJson(kSelection);
   for (const char* list : {"unitType", "preHeater", "afterHeater", "inspectionSide", "silencer",
                            "system", "supplyDuct", "outdoorDuct", "extractDuct", "exhaustDuct"}) {
     EXPECT_TRUE(json["lists"][list].is_array()) << list;
   }
   int chosen = 0;
   for (const nlohmann::json& item : json["lists"]["unitType"]) {
-    if (item["chosen"] == true) {
+    if (item.value("chosen", false)) {
       ++chosen;
-      EXPECT_EQ(item["text"], "KORRIN 415 QV");
+      EXPECT_EQ(item.value("text", ""), "KORRIN 415 QV");
     }
   }
   EXPECT_EQ(chosen, 1);
   EXPECT_EQ(json["identity"]["id"], "KORRIN 415 QV R");
   EXPECT_EQ(json["identity"]["classId"], "AFA");
 
-  const nlohmann::json& point = json["operatingPoint"];
+  nlohmann::json& point = json["operatingPoint"];
   EXPECT_EQ(point["supplyFlow"], 150.0);
   EXPECT_EQ(point["extractFlow"], 140.0);
   EXPECT_EQ(point["fanSpeed"]["supply"], 70.0);  // as the description line says
@@ -151,7 +151,7 @@ TEST_F(AhuCommandTest, JsonCarriesListsIdentityOperatingPointAndSound) {
     ASSERT_EQ(shown.size(), 8u) << results[line];
     const nlohmann::json& spectrum = json["sound"][c.spectrum];
     for (int band = 0; band < 8; ++band) {
-      EXPECT_EQ(std::lround(spectrum[kBands[band]].get<double>()), shown[band]) << kBands[band];
+      EXPECT_EQ(std::lround(spectrum.value(kBands[band], -1000.0)), shown[band]) << kBands[band];
     }
   }
   EXPECT_EQ(json["sound"]["surroundings"].size(), 8u);
