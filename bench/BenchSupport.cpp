@@ -4,10 +4,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "Bl/FixedText.h"
 #include "ProductDbLib/ProductDb.h"
+#include "qpdc/ProductCompiler.h"
 
 namespace korrin_bench {
 namespace {
@@ -40,6 +42,20 @@ const std::string& BenchDirectory() {
     return made;
   }();
   return dir;
+}
+
+const std::string& SyntheticDatabasePath() {
+  static const std::string path = [] {
+    if (BenchDirectory().empty()) return std::string();
+    std::string error;
+    const std::string file = BenchDirectory() + "/synthetic.qpd";
+    if (!qpdc::GenerateSyntheticDatabase(kSyntheticFamilies, file, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return std::string();
+    }
+    return file;
+  }();
+  return path;
 }
 
 BenchLibrary::BenchLibrary(const std::string& databasePath) {

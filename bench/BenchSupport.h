@@ -1,7 +1,7 @@
 // Shared set-up of the library benchmarks: the program directory with the
 // built data files, a private directory per run for the settings and logs
-// of the library objects, and a library object working on one product
-// database.
+// of the library objects, a generated database of many AHU families, and a
+// library object working on one product database.
 #ifndef KORRIN_BENCH_BENCHSUPPORT_H_
 #define KORRIN_BENCH_BENCHSUPPORT_H_
 
@@ -20,6 +20,14 @@ std::string ProgramDirectory();
 // library objects never touch the user's own settings or log. Empty when it
 // could not be made.
 const std::string& BenchDirectory();
+
+// Families of the generated database.
+constexpr int kSyntheticFamilies = 1000;
+
+// A database of kSyntheticFamilies AHU families with four units each
+// (qpdc::GenerateSyntheticDatabase), written once per run into
+// BenchDirectory(); empty when that failed (the reason is printed).
+const std::string& SyntheticDatabasePath();
 
 // A library object made by C_BLDll::Create with databasePath open as its
 // current product database; disposed (closing the database) on

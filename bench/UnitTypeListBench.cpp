@@ -13,30 +13,12 @@
 #include "BenchSupport.h"
 #include "Bl/C_BLDll2.h"
 #include "Bl/FixedText.h"
-#include "qpdc/ProductCompiler.h"
 
 namespace {
 
-using korrin_bench::BenchDirectory;
 using korrin_bench::BenchLibrary;
 using korrin_bench::ProgramDirectory;
-
-constexpr int kSyntheticFamilies = 1000;
-
-// The generated database, written once per run; empty when that failed.
-const std::string& SyntheticPath() {
-  static const std::string path = [] {
-    if (BenchDirectory().empty()) return std::string();
-    std::string error;
-    const std::string file = BenchDirectory() + "/synthetic.qpd";
-    if (!qpdc::GenerateSyntheticDatabase(kSyntheticFamilies, file, &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return std::string();
-    }
-    return file;
-  }();
-  return path;
-}
+using korrin_bench::SyntheticDatabasePath;
 
 // A library object working on one database file, with an AHU record whose
 // unit type list it owns; everything is released on destruction.
@@ -65,7 +47,8 @@ class SearchSetup {
 // entered in l/s, 0 for none.
 void BM_GetComboUnitType(benchmark::State& state) {
   const bool synthetic = state.range(0) != 0;
-  const std::string path = synthetic ? SyntheticPath() : ProgramDirectory() + "/Korrin_19d.qpd";
+  const std::string path =
+      synthetic ? SyntheticDatabasePath() : ProgramDirectory() + "/Korrin_19d.qpd";
   SearchSetup setup(path);
   if (!setup.ready()) {
     state.SkipWithError(("cannot open " + path).c_str());

@@ -1,32 +1,16 @@
 // Product database speed: opening (loading the whole file into the index),
 // record lookup by class and key, and attribute reads in both forms, on the
 // demo database (Korrin_19d.qpd beside the benchmark program) and on a
-// generated database of 1000 AHU families (made at start in $TMPDIR).
+// generated database of 1000 AHU families (BenchSupport).
 #include <benchmark/benchmark.h>
-#include <limits.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "ProductDbLib/ProductDb.h"
-#include "UtilityLib/PDebug.h"
-#include "qpdc/ProductCompiler.h"
-#include "qpdc/SyntheticProducts.h"
 
 namespace {
-
-constexpr int kSyntheticFamilies = 1000;
-
-std::string ProgramDirectory() {
-  char buffer[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-  if (n <= 0) return ".";
-  const std::string path(buffer, static_cast<std::size_t>(n));
-  return path.substr(0, path.rfind('/'));
-}
 
 // An open database with the unit keys to look up; handle < 0 when it could
 // not be opened.
@@ -50,7 +34,7 @@ void CollectUnitKeys(BenchDatabase* db) {
 BenchDatabase& Demo() {
   static BenchDatabase db = [] {
     BenchDatabase d;
-    d.path = ProgramDirectory() + "/Korrin_19d.qpd";
+    d.path = korrin_bench::ProgramDirectory() + "/Korrin_19d.qpd";
     d.handle = pdb_open_database(nullptr, d.path.c_str(), 0);
     if (d.handle >= 0) CollectUnitKeys(&d);
     return d;
@@ -58,26 +42,11 @@ BenchDatabase& Demo() {
   return db;
 }
 
-std::string g_syntheticDir;
-
 BenchDatabase& Synthetic() {
   static BenchDatabase db = [] {
     BenchDatabase d;
-    const char* tmp = getenv("TMPDIR");
-    std::string dir =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/productdb-bench-XXXXXX";
-    if (mkdtemp(&dir[0]) == nullptr) return d;
-    g_syntheticDir = dir;
-    d.path = dir + "/synthetic.qpd";
-    atexit([] {
-      unlink((g_syntheticDir + "/synthetic.qpd").c_str());
-      rmdir(g_syntheticDir.c_str());
-    });
-    std::string error;
-    if (!qpdc::GenerateSyntheticDatabase(kSyntheticFamilies, d.path, &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return d;
-    }
+    d.path = korrin_bench::SyntheticDatabasePath();
+    if (d.path.empty()) return d;
     d.handle = pdb_open_database(nullptr, d.path.c_str(), 0);
     if (d.handle >= 0) CollectUnitKeys(&d);
     return d;
