@@ -1,5 +1,6 @@
 #include "MainUIWin/DialogView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -47,14 +48,22 @@ void PrintChoiceList(const char* title, const ComboListData* list, float chosen,
     std::printf("%-18s (none)\n", title);
     return;
   }
-  bool first = true;
-  for (const ComboListData* item : items) {
+  // Values are right-aligned, so the texts start in one column.
+  std::vector<std::string> values(items.size());
+  std::size_t valueWidth = 0;
+  for (std::size_t i = 0; showValues && i < items.size(); ++i) {
+    char value[32];
+    std::snprintf(value, sizeof(value), "%g", static_cast<double>(items[i]->Value));
+    values[i] = value;
+    valueWidth = std::max(valueWidth, values[i].size());
+  }
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const ComboListData* item = items[i];
     std::string text = ItemText(item->Text, sizeof(item->Text));
-    char value[32] = "";
-    if (showValues) std::snprintf(value, sizeof(value), "%g  ", static_cast<double>(item->Value));
-    std::printf("%-18s %c %s%s\n", first ? title : "", IsChosen(item->Value, chosen) ? '*' : ' ',
-                value, text.c_str());
-    first = false;
+    std::string value;
+    if (showValues) value = std::string(valueWidth - values[i].size(), ' ') + values[i] + "  ";
+    std::printf("%-18s %c %s%s\n", i == 0 ? title : "", IsChosen(item->Value, chosen) ? '*' : ' ',
+                value.c_str(), text.c_str());
   }
 }
 

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "frontend/ProgramFixture.h"
+#include "support/TestEnvironment.h"
 
 namespace korrin_test {
 namespace {
@@ -158,6 +160,21 @@ TEST_F(AhuCommandTest, JsonCarriesListsIdentityOperatingPointAndSound) {
   ASSERT_TRUE(json["sound"]["totalA"].is_number());
   EXPECT_GT(json["sound"]["totalA"].get<double>(), 0.0);
   EXPECT_EQ(json["databaseMessage"], "");
+}
+
+TEST_F(AhuCommandTest, RelativePathsAreTakenFromTheUsersDirectory) {
+  const std::string file = MakeTempDir("ductwork") + "/systems.xml";
+  WriteFile(file, R"(<DuctworkSystems>
+  <DuctworkSystem ID="7" Name="SUP-07" TypeID="0" />
+  <DuctworkSystem ID="31" Name="ODA-31" TypeID="3" />
+</DuctworkSystems>)");
+  const std::string relative = std::filesystem::relative(file).string();
+  ASSERT_NE(relative.front(), '/');
+  nlohmann::json json = RunJson({"ahu", "--ductwork-file", relative, "--outdoor-duct", "31"});
+  EXPECT_EQ(Texts(json["lists"]["system"]), (Strings{"SUP-07", "ODA-31"}));
+  EXPECT_EQ(Texts(json["lists"]["supplyDuct"]), Strings{"SUP-07"});
+  ASSERT_EQ(json["lists"]["outdoorDuct"].size(), 1u);
+  EXPECT_EQ(json["lists"]["outdoorDuct"][0].value("chosen", false), true);
 }
 
 TEST_F(AhuCommandTest, BadInputIsRefusedAndChangesNothing) {
