@@ -28,8 +28,6 @@ const std::vector<OptionSpec>& UpdateDatabaseOptions() {
   return options;
 }
 
-std::string RecordText(const char* field, std::size_t width) { return ItemText(field, width); }
-
 }  // namespace
 
 int RunUpdateDatabaseCommand(const std::vector<std::string>& arguments) {
@@ -67,7 +65,7 @@ int RunUpdateDatabaseCommand(const std::vector<std::string>& arguments) {
     library->DlgVar_UpdateVar(record.get(), true, true, false, true);
   }
 
-  const std::string message = RecordText(record->DatabaseMessage, sizeof(record->DatabaseMessage));
+  const std::string message = ItemText(record->DatabaseMessage, sizeof(record->DatabaseMessage));
   int status = kExitOk;
   if (record->VRadioGroupDatabase != kPortalRoute || !message.empty()) {
     std::fprintf(stderr, "Korrin update-database: %s\n",
@@ -76,11 +74,10 @@ int RunUpdateDatabaseCommand(const std::vector<std::string>& arguments) {
   } else {
     library->DlgVar_SaveToRegistry(record.get(), nullptr);
     std::printf("The newest product database is in use.\n");
-    std::printf("%-16s %s\n", "Database file:",
-                RecordText(record->ZK_DB_Name, sizeof(record->ZK_DB_Name)).c_str());
-    std::printf(
-        "%-16s %s\n", "Stored in:",
-        RecordText(record->ZK_DB_Internet_Name, sizeof(record->ZK_DB_Internet_Name)).c_str());
+    std::printf("%-16s %s\n",
+                "Database file:", ItemText(record->ZK_DB_Name, sizeof(record->ZK_DB_Name)).c_str());
+    std::printf("%-16s %s\n", "Stored in:",
+                ItemText(record->ZK_DB_Internet_Name, sizeof(record->ZK_DB_Internet_Name)).c_str());
   }
   library->DlgVar_FreeVar(record.get());
   return status;
