@@ -19,26 +19,14 @@ namespace {
 
 const int kItems = 6;
 
-class AccessoriesTest : public korrin_test::LibraryTest {
+class AccessoriesTest : public korrin_test::LibraryRecordTest {
  protected:
-  void SetUp() override {
-    LibraryTest::SetUp();
-    record_ = std::make_unique<DlgVar>();
-    library_->DlgVar_InitVar(record_.get());
-  }
-  void TearDown() override {
-    library_->DlgVar_FreeVar(record_.get());
-    LibraryTest::TearDown();
-  }
-
   int BuildAccessories() {
     auto accessories = KORRIN_PACKED_FIELD(record_.get(), Accessories);
     return library_->GetAccessories(accessories.get(), record_.get());
   }
   AccessoryItem* Items() const { return record_->Accessories; }
   std::string PlateText() const { return TextAPI_Str(library_->TextHandle, 10032); }
-
-  std::unique_ptr<DlgVar> record_;
 };
 
 TEST_F(AccessoriesTest, ThePlateIsOfferedAsTheUnitAndTheUserSay) {

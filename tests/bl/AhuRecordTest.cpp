@@ -210,18 +210,8 @@ std::vector<std::pair<std::string, std::string>> ExpectedTexts(const Persisted& 
   return {};
 }
 
-class AhuRecordTest : public korrin_test::LibraryTest {
+class AhuRecordTest : public korrin_test::LibraryRecordTest {
  protected:
-  void SetUp() override {
-    LibraryTest::SetUp();
-    record_ = std::make_unique<DlgVar>();
-    library_->DlgVar_InitVar(record_.get());
-  }
-  void TearDown() override {
-    library_->DlgVar_FreeVar(record_.get());
-    LibraryTest::TearDown();
-  }
-
   std::unique_ptr<DlgVar> FreshRecord() {
     auto record = std::make_unique<DlgVar>();
     library_->DlgVar_InitVar(record.get());
@@ -237,8 +227,6 @@ class AhuRecordTest : public korrin_test::LibraryTest {
     std::string text;
     return OpenSettings()->ReadText(name.c_str(), text, 0) == 0 ? text : "<missing>";
   }
-
-  std::unique_ptr<DlgVar> record_;
 };
 
 TEST_F(AhuRecordTest, InitVarWritesEveryDefaultAndLeavesTheUserFieldsAlone) {

@@ -83,19 +83,8 @@ std::string MarkerFamily(const std::string& code) {
   return records;
 }
 
-class AhuUpdateTest : public korrin_test::LibraryTest {
+class AhuUpdateTest : public korrin_test::LibraryRecordTest {
  protected:
-  void SetUp() override {
-    LibraryTest::SetUp();
-    record_ = std::make_unique<DlgVar>();
-    library_->DlgVar_InitVar(record_.get());
-  }
-  void TearDown() override {
-    library_->DlgVar_FreeVar(record_.get());
-    record_.reset();
-    LibraryTest::TearDown();
-  }
-
   void Update(bool refresh, bool checkDatabaseA = false, bool checkDatabaseB = false) {
     ASSERT_EQ(
         library_->DlgVar_UpdateVar(record_.get(), checkDatabaseA, checkDatabaseB, false, refresh),
@@ -116,8 +105,6 @@ class AhuUpdateTest : public korrin_test::LibraryTest {
     SetField(record_->IEditHeightFromBottom_MM, "0");
     record_->VSelectedSilencer = kWithoutSilencer;
   }
-
-  std::unique_ptr<DlgVar> record_;
 };
 
 TEST_F(AhuUpdateTest, LanguageOutsideTheRangeBecomesEnglish) {

@@ -114,13 +114,9 @@ TEST(ConverterTest, StrangeDecimalsAreReportedAndStillConverted) {
     SCOPED_TRACE(result);
     ReportCapture capture(result);
     EXPECT_EQ(Convert(1.5, 50, 128), "1." + std::string(50, '0').replace(0, 1, "5"));
-    ASSERT_EQ(capture.Reports().size(), 1u);
-    const PDebugReport& report = capture.Reports()[0];
-    EXPECT_EQ(report.kind, PDebugReport::kWarning);
-    EXPECT_EQ(report.message,
-              "ASSERT(NumberOfDecimals >= 0 && NumberOfDecimals < 50) strange");
-    EXPECT_EQ(report.source, "Bl\\Converter");
-    EXPECT_EQ(report.function, "BL_Converter::NumberToString");
+    EXPECT_TRUE(capture.OnlyReportIs(
+        PDebugReport::kWarning, "ASSERT(NumberOfDecimals >= 0 && NumberOfDecimals < 50) strange",
+        "Bl\\Converter", "BL_Converter::NumberToString"));
     EXPECT_EQ(capture.DebugBreaks(), result == PDebug::kBreakBit ? 1 : 0);
   }
 }

@@ -435,35 +435,18 @@ TEST_F(DuctworkSystemsTest, FindSystemTypeGivesTheFirstEntryWithTheId) {
 
 // --- The system and duct lists ---
 
-class SystemListsTest : public DuctworkSystemsTest {
+class SystemListsTest : public korrin_test::LibraryRecordTest {
  protected:
-  void SetUp() override {
-    DuctworkSystemsTest::SetUp();
-    record_ = std::make_unique<DlgVar>();
-    library_->DlgVar_InitVar(record_.get());
-  }
-  void TearDown() override {
-    library_->DlgVar_FreeVar(record_.get());
-    record_.reset();
-    DuctworkSystemsTest::TearDown();
-  }
-
   // Reads the file into both lists of the record, as the update does.
   void ReadIntoRecord(const std::string& path) {
     library_->ReadDuctworkSystems(&record_->SystemsForAHU, path.c_str());
     library_->ReadDuctworkSystems(&record_->DuctworkSystems, path.c_str());
   }
 
-  using ListOperation = int (C_BLDll2::*)(ComboListData**, DlgVar*);
-
-  // Runs the operation on a working copy of a list pointer of the record and
-  // gives the new pointer, to be written back by name: the record's fields
-  // are packed, so the update passes them this way too.
-  ComboListData* Rebuilt(ListOperation operation, ComboListData* list) {
-    C_BLDll2& library = *library_;
-    const int result = (library.*operation)(&list, record_.get());
-    EXPECT_EQ(result, 0);
-    return list;
+  // The list the operation builds from a working copy of a list pointer of
+  // the record, to be written back by name.
+  ComboListData* Rebuilt(korrin_test::ListOperation operation, ComboListData* list) {
+    return korrin_test::Rebuilt(*library_, record_.get(), operation, list);
   }
   void BuildLists() {
     record_->SystemForAHUList =
@@ -473,8 +456,6 @@ class SystemListsTest : public DuctworkSystemsTest {
     record_->ExtractDuctList = Rebuilt(&C_BLDll2::GetComboExtractDuct, record_->ExtractDuctList);
     record_->ExhaustDuctList = Rebuilt(&C_BLDll2::GetComboExhaustDuct, record_->ExhaustDuctList);
   }
-
-  std::unique_ptr<DlgVar> record_;
 };
 
 TEST_F(SystemListsTest, AnOutdoorSystemAppearsInTheSystemListAndTheOutdoorDuctListOnly) {
@@ -522,7 +503,7 @@ TEST_F(SystemListsTest, RebuildingReplacesTheOldListWithoutLeaking) {
 
 TEST_F(SystemListsTest, MissingArgumentsAreReported) {
   const struct {
-    ListOperation operation;
+    korrin_test::ListOperation operation;
     const char* function;
   } operations[] = {
       {&C_BLDll2::GetComboSystemForAHU, "C_BLDll2::GetComboSystemForAHU"},
@@ -531,29 +512,9 @@ TEST_F(SystemListsTest, MissingArgumentsAreReported) {
       {&C_BLDll2::GetComboExtractDuct, "C_BLDll2::GetComboExtractDuct"},
       {&C_BLDll2::GetComboExhaustDuct, "C_BLDll2::GetComboExhaustDuct"},
   };
-  for (int result : {0, PDebug::kBreakBit}) {
-    for (const auto& o : operations) {
-      SCOPED_TRACE(o.function);
-      ComboListData* list = nullptr;
-      const struct {
-        ComboListData** list;
-        DlgVar* record;
-        const char* message;
-      } calls[] = {{nullptr, record_.get(), "combo==NULL"}, {&list, nullptr, "dlgVar==NULL"}};
-      for (const auto& call : calls) {
-        ReportCapture capture(result);
-        C_BLDll2& library = *library_;
-        EXPECT_EQ((library.*o.operation)(call.list, call.record), -1);
-        ASSERT_EQ(capture.Reports().size(), 1u);
-        const PDebugReport& report = capture.Reports()[0];
-        EXPECT_EQ(report.kind, PDebugReport::kError);
-        EXPECT_EQ(report.message, call.message);
-        EXPECT_EQ(report.source, "Bl\\ComboListGetData");
-        EXPECT_EQ(report.function, o.function);
-        EXPECT_EQ(capture.DebugBreaks(), result == PDebug::kBreakBit ? 1 : 0);
-      }
-      EXPECT_EQ(list, nullptr);
-    }
+  for (const auto& o : operations) {
+    korrin_test::ExpectMissingArgumentsReported(*library_, record_.get(), o.operation,
+                                                o.function);
   }
 }
 

@@ -50,4 +50,45 @@ void LibraryTest::UseDemoDatabase() {
   UseDatabase(std::string(library_->ProgramDirectory) + "/Korrin_19d.qpd");
 }
 
+void LibraryRecordTest::SetUp() {
+  LibraryTest::SetUp();
+  if (HasFatalFailure()) return;
+  record_ = std::make_unique<DlgVar>();
+  ASSERT_EQ(library_->DlgVar_InitVar(record_.get()), 0);
+}
+
+void LibraryRecordTest::TearDown() {
+  if (record_ != nullptr && library_ != nullptr) library_->DlgVar_FreeVar(record_.get());
+  record_.reset();
+  LibraryTest::TearDown();
+}
+
+ComboListData* Rebuilt(C_BLDll2& library, DlgVar* record, ListOperation operation,
+                       ComboListData* list) {
+  EXPECT_EQ((library.*operation)(&list, record), 0);
+  return list;
+}
+
+void ExpectMissingArgumentsReported(C_BLDll2& library, DlgVar* record, ListOperation operation,
+                                    const char* function) {
+  SCOPED_TRACE(function);
+  for (int result : {0, PDebug::kBreakBit}) {
+    SCOPED_TRACE(result);
+    ComboListData* list = nullptr;
+    const struct {
+      ComboListData** list;
+      DlgVar* record;
+      const char* message;
+    } calls[] = {{nullptr, record, "combo==NULL"}, {&list, nullptr, "dlgVar==NULL"}};
+    for (const auto& call : calls) {
+      ReportCapture capture(result);
+      EXPECT_EQ((library.*operation)(call.list, call.record), -1);
+      EXPECT_TRUE(capture.OnlyReportIs(PDebugReport::kError, call.message, "Bl\\ComboListGetData",
+                                       function));
+      EXPECT_EQ(capture.DebugBreaks(), result == PDebug::kBreakBit ? 1 : 0);
+    }
+    EXPECT_EQ(list, nullptr);
+  }
+}
+
 }  // namespace korrin_test

@@ -1,10 +1,12 @@
 // A library object working on a product database compiled for the test from
-// JSON, with its own empty settings store.
+// JSON, with its own empty settings store; the same with one AHU record; and
+// the check every choice-list slot makes of its arguments.
 #ifndef KORRIN_TESTS_BL_LIBRARYFIXTURE_H_
 #define KORRIN_TESTS_BL_LIBRARYFIXTURE_H_
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "Bl/C_BLDll2.h"
@@ -41,6 +43,34 @@ class LibraryTest : public testing::Test {
  private:
   std::string savedConfig_;
 };
+
+// A library test with one AHU record made by DlgVar_InitVar before each test
+// and released by DlgVar_FreeVar after it.
+class LibraryRecordTest : public LibraryTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::unique_ptr<DlgVar> record_;
+};
+
+// A choice-list slot of the library: builds a list for the record.
+using ListOperation = int (C_BLDll2::*)(ComboListData**, DlgVar*);
+
+// Runs the operation on a working copy of a list pointer of the record and
+// gives the new pointer, to be written back by name: the record's fields are
+// packed, so the update passes them this way too. Expects the slot to
+// succeed.
+ComboListData* Rebuilt(C_BLDll2& library, DlgVar* record, ListOperation operation,
+                       ComboListData* list);
+
+// Expects the slot (named by function, as its reports name it) to refuse a
+// missing list address and a missing record with -1, each with one error
+// report from Bl\ComboListGetData ("combo==NULL", "dlgVar==NULL"), with a
+// DebugBreak when the report answer asks for one, and to leave the list
+// unset. The record is only passed along; it may be all zero.
+void ExpectMissingArgumentsReported(C_BLDll2& library, DlgVar* record, ListOperation operation,
+                                    const char* function);
 
 }  // namespace korrin_test
 

@@ -74,19 +74,8 @@ std::string FamilyJson(const std::vector<Member>& members, bool cutLast = false)
          R"("}}, "members": [)" + names + "]}" + units;
 }
 
-class OptionListsTest : public korrin_test::LibraryTest {
+class OptionListsTest : public korrin_test::LibraryRecordTest {
  protected:
-  void SetUp() override {
-    LibraryTest::SetUp();
-    record_ = std::make_unique<DlgVar>();
-    ASSERT_EQ(library_->DlgVar_InitVar(record_.get()), 0);
-  }
-  void TearDown() override {
-    library_->DlgVar_FreeVar(record_.get());
-    record_.reset();
-    LibraryTest::TearDown();
-  }
-
   // A fixture database holding the family, chosen in the record directly
   // (no unit type list, so the identity slots keep these fields).
   void UseFamily(const std::vector<Member>& members, bool cutLast = false) {
@@ -102,15 +91,10 @@ class OptionListsTest : public korrin_test::LibraryTest {
     record_->VSelectedSilencer = silencer;
   }
 
-  using ListOperation = int (C_BLDll2::*)(ComboListData**, DlgVar*);
-
-  // Runs the operation on a working copy of the record's list pointer, as
-  // the update does with the packed record's fields, and gives the new one.
-  ComboListData* Rebuilt(ListOperation operation, ComboListData* list) {
-    C_BLDll2& library = *library_;
-    const int result = (library.*operation)(&list, record_.get());
-    EXPECT_EQ(result, 0);
-    return list;
+  // The list the operation builds from a working copy of the record's list
+  // pointer, as the update does with the packed record's fields.
+  ComboListData* Rebuilt(korrin_test::ListOperation operation, ComboListData* list) {
+    return korrin_test::Rebuilt(*library_, record_.get(), operation, list);
   }
   Codes PreHeaters() {
     record_->PreHeaterList = Rebuilt(&C_BLDll2::GetComboPreHeater, record_->PreHeaterList);
@@ -138,8 +122,6 @@ class OptionListsTest : public korrin_test::LibraryTest {
     }
     return codes;
   }
-
-  std::unique_ptr<DlgVar> record_;
 };
 
 TEST_F(OptionListsTest, PreHeaterListOffersWhatSomeMemberCanHave) {
@@ -304,7 +286,7 @@ TEST_F(OptionListsTest, AMemberWithoutRecordIsReportedAndSkipped) {
   // Were the last member read, every list would offer more.
   UseFamily({{"EPH=2;SIL=1"}, {"EPH=1;WPH=1;EAH=1;WAH=1;SIL=2"}}, true);
   const struct {
-    ListOperation operation;
+    korrin_test::ListOperation operation;
     const char* function;
     Codes expected;
   } operations[] = {
@@ -318,12 +300,9 @@ TEST_F(OptionListsTest, AMemberWithoutRecordIsReportedAndSkipped) {
     ComboListData* list = Rebuilt(o.operation, nullptr);
     EXPECT_EQ(CodesOf(list), o.expected);
     library_->FreeComboListData(&list);
-    ASSERT_EQ(capture.Reports().size(), 1u);
-    const PDebugReport& report = capture.Reports()[0];
-    EXPECT_EQ(report.kind, PDebugReport::kWarning);
-    EXPECT_EQ(report.message, "Record ((AFA):" + kCutKey.substr(0, 30) + ") not found!");
-    EXPECT_EQ(report.source, "Bl\\ComboListGetData");
-    EXPECT_EQ(report.function, o.function);
+    EXPECT_TRUE(capture.OnlyReportIs(PDebugReport::kWarning,
+                                     "Record ((AFA):" + kCutKey.substr(0, 30) + ") not found!",
+                                     "Bl\\ComboListGetData", o.function));
     // ID ends with the last member examined.
     EXPECT_EQ(FieldText(record_->ID), kCutKey.substr(0, 30));
   }
@@ -353,7 +332,7 @@ TEST_F(OptionListsTest, InspectionSidesNeedAFamilyAndKeepTheChoice) {
 
 TEST_F(OptionListsTest, MissingArgumentsAreReported) {
   const struct {
-    ListOperation operation;
+    korrin_test::ListOperation operation;
     const char* function;
   } operations[] = {
       {&C_BLDll2::GetComboPreHeater, "C_BLDll2::GetComboPreHeater"},
@@ -361,28 +340,9 @@ TEST_F(OptionListsTest, MissingArgumentsAreReported) {
       {&C_BLDll2::GetComboInspectionSide, "C_BLDll2::GetComboInspectionSide"},
       {&C_BLDll2::GetComboSilencer, "C_BLDll2::GetComboSilencer"},
   };
-  for (int result : {0, PDebug::kBreakBit}) {
-    for (const auto& o : operations) {
-      SCOPED_TRACE(o.function);
-      ComboListData* list = nullptr;
-      const struct {
-        ComboListData** list;
-        DlgVar* record;
-        const char* message;
-      } calls[] = {{nullptr, record_.get(), "combo==NULL"}, {&list, nullptr, "dlgVar==NULL"}};
-      for (const auto& call : calls) {
-        ReportCapture capture(result);
-        C_BLDll2& library = *library_;
-        EXPECT_EQ((library.*o.operation)(call.list, call.record), -1);
-        ASSERT_EQ(capture.Reports().size(), 1u);
-        const PDebugReport& report = capture.Reports()[0];
-        EXPECT_EQ(report.kind, PDebugReport::kError);
-        EXPECT_EQ(report.message, call.message);
-        EXPECT_EQ(report.source, "Bl\\ComboListGetData");
-        EXPECT_EQ(report.function, o.function);
-        EXPECT_EQ(capture.DebugBreaks(), result == PDebug::kBreakBit ? 1 : 0);
-      }
-    }
+  for (const auto& o : operations) {
+    korrin_test::ExpectMissingArgumentsReported(*library_, record_.get(), o.operation,
+                                                o.function);
   }
 }
 

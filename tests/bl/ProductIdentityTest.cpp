@@ -116,12 +116,8 @@ TEST_F(ProductIdentityTest, ANullRecordIsReportedByEverySlot) {
       SCOPED_TRACE(s.function);
       ReportCapture capture(result);
       EXPECT_FALSE((library_->*s.slot)(nullptr));
-      ASSERT_EQ(capture.Reports().size(), 1u);
-      const PDebugReport& report = capture.Reports()[0];
-      EXPECT_EQ(report.kind, PDebugReport::kError);
-      EXPECT_EQ(report.message, "dlgVar == NULL");
-      EXPECT_EQ(report.source, "Bl\\ComboListGetData");
-      EXPECT_EQ(report.function, s.function);
+      EXPECT_TRUE(capture.OnlyReportIs(PDebugReport::kError, "dlgVar == NULL",
+                                       "Bl\\ComboListGetData", s.function));
       EXPECT_EQ(capture.DebugBreaks(), result == PDebug::kBreakBit ? 1 : 0);
     }
   }
@@ -285,12 +281,9 @@ TEST_F(ProductIdentityTest, AMissingUnitIsReportedAndTheNextMemberExamined) {
   ReportCapture capture;
   EXPECT_TRUE(library_->GetToDlgVarID(record_.get()));
   EXPECT_EQ(FieldText(record_->ID), "FAM U");
-  ASSERT_EQ(capture.Reports().size(), 1u);
-  const PDebugReport& report = capture.Reports()[0];
-  EXPECT_EQ(report.kind, PDebugReport::kWarning);
-  EXPECT_EQ(report.message, "Record ((AFA):" + longKey.substr(0, 30) + ") not found!");
-  EXPECT_EQ(report.source, "Bl\\ComboListGetData");
-  EXPECT_EQ(report.function, "C_BLDll2::GetToDlgVarID");
+  EXPECT_TRUE(capture.OnlyReportIs(PDebugReport::kWarning,
+                                   "Record ((AFA):" + longKey.substr(0, 30) + ") not found!",
+                                   "Bl\\ComboListGetData", "C_BLDll2::GetToDlgVarID"));
 }
 
 TEST_F(ProductIdentityTest, ModelParametersAsWideAsTheFieldFillItSafely) {

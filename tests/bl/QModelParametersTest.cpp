@@ -224,21 +224,16 @@ TEST_F(QModelParametersTest, ARewriteNeverLosesPartsOfALongText) {
 }
 
 // FixQModelParameters on a record with all five option lists present.
-class FixQModelParametersTest : public korrin_test::LibraryTest {
+class FixQModelParametersTest : public korrin_test::LibraryRecordTest {
  protected:
   void SetUp() override {
-    LibraryTest::SetUp();
-    record_ = std::make_unique<DlgVar>();
-    library_->DlgVar_InitVar(record_.get());
+    LibraryRecordTest::SetUp();
+    if (HasFatalFailure()) return;
     AddItem(KORRIN_PACKED_FIELD(record_.get(), UnitTypeList));
     AddItem(KORRIN_PACKED_FIELD(record_.get(), PreHeaterList));
     AddItem(KORRIN_PACKED_FIELD(record_.get(), AfterHeaterList));
     AddItem(KORRIN_PACKED_FIELD(record_.get(), InspectionSideList));
     AddItem(KORRIN_PACKED_FIELD(record_.get(), SilencerList));
-  }
-  void TearDown() override {
-    library_->DlgVar_FreeVar(record_.get());
-    LibraryTest::TearDown();
   }
 
   void AddItem(PackedField<ComboListData*>&& list) {
@@ -254,8 +249,6 @@ class FixQModelParametersTest : public korrin_test::LibraryTest {
     auto accessories = KORRIN_PACKED_FIELD(record_.get(), Accessories);
     ASSERT_EQ(library_->GetAccessories(accessories.get(), record_.get()), 0);
   }
-
-  std::unique_ptr<DlgVar> record_;
 };
 
 TEST_F(FixQModelParametersTest, OptionCodesBecomeTheChosenOptions) {

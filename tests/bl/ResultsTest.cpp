@@ -102,18 +102,8 @@ std::string UnitJson(const UnitData& unit) {
 std::vector<FanPoint> SupplyCurve() { return StepPoints(RisingSteps(4, 300, 40, 4)); }
 std::vector<FanPoint> ExtractCurve() { return StepPoints(RisingSteps(4, 320, 40, 3)); }
 
-class ResultsTest : public korrin_test::LibraryTest {
+class ResultsTest : public korrin_test::LibraryRecordTest {
  protected:
-  void SetUp() override {
-    LibraryTest::SetUp();
-    record_ = std::make_unique<DlgVar>();
-    ASSERT_EQ(0, library_->DlgVar_InitVar(record_.get()));
-  }
-  void TearDown() override {
-    library_->DlgVar_FreeVar(record_.get());
-    LibraryTest::TearDown();
-  }
-
   // The family kFamily with the unit as its only member, chosen in the unit
   // type list. The family note goes into the family record; a device note
   // into the record the item's product key names.
@@ -175,8 +165,6 @@ class ResultsTest : public korrin_test::LibraryTest {
   }
 
   std::string Title() { return TextAPI_Str(library_->TextHandle, 10069); }
-
-  std::unique_ptr<DlgVar> record_;
 };
 
 std::string GenerationLine(int base) {

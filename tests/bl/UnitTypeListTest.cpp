@@ -318,22 +318,9 @@ TEST_F(UnitTypeListTest, AnOldListIsReplaced) {
 }
 
 TEST_F(UnitTypeListTest, NullArgumentsAreReportedAndRefused) {
-  for (int result : {0, PDebug::kBreakBit}) {
-    SCOPED_TRACE(result);
-    ReportCapture capture(result);
-    EXPECT_EQ(library_->GetComboUnitType(nullptr, record_.get()), -1);
-    EXPECT_EQ(library_->GetComboUnitType(&list_, nullptr), -1);
-    ASSERT_EQ(capture.Reports().size(), 2u);
-    EXPECT_EQ(capture.Reports()[0].message, "combo==NULL");
-    EXPECT_EQ(capture.Reports()[1].message, "dlgVar==NULL");
-    for (const PDebugReport& report : capture.Reports()) {
-      EXPECT_EQ(report.kind, PDebugReport::kError);
-      EXPECT_EQ(report.source, "Bl\\ComboListGetData");
-      EXPECT_EQ(report.function, "C_BLDll2::GetComboUnitType");
-    }
-    EXPECT_EQ(capture.DebugBreaks(), result == PDebug::kBreakBit ? 2 : 0);
-    EXPECT_EQ(list_, nullptr);
-  }
+  korrin_test::ExpectMissingArgumentsReported(*library_, record_.get(),
+                                              &C_BLDll2::GetComboUnitType,
+                                              "C_BLDll2::GetComboUnitType");
 }
 
 TEST(ContainsNoBrandWordTest, TheBrandWordInAnyCaseFails) {

@@ -28,6 +28,29 @@ ReportCapture::~ReportCapture() {
   PDebug::SetLogMode(kDefaultMode, kDefaultMode, 0, 0);
 }
 
+testing::AssertionResult ReportCapture::OnlyReportIs(PDebugReport::Kind kind,
+                                                    const std::string& message,
+                                                    const std::string& source,
+                                                    const std::string& function) const {
+  if (reports().size() != 1) {
+    return testing::AssertionFailure() << reports().size() << " reports instead of one:\n"
+                                       << Messages();
+  }
+  const PDebugReport& report = reports()[0];
+  std::string differences;
+  auto compare = [&](const char* what, const std::string& actual, const std::string& expected) {
+    if (actual != expected) {
+      differences += std::string(what) + " is \"" + actual + "\", expected \"" + expected + "\"\n";
+    }
+  };
+  compare("kind", std::to_string(report.kind), std::to_string(kind));
+  compare("message", report.message, message);
+  compare("source", report.source, source);
+  compare("function", report.function, function);
+  if (differences.empty()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << differences;
+}
+
 bool ReportCapture::Saw(const std::vector<std::string>& parts) const {
   for (const PDebugReport& report : reports()) {
     bool all = true;

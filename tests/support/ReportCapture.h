@@ -1,9 +1,12 @@
 // Captures the debug reports made while it lives, keeping them off stderr,
 // answers each with a chosen result (PDebug::kBreakBit asks the caller to
 // call DebugBreak) and counts the DebugBreak calls. Restores the previous
-// sink, DebugBreak hook and the default log modes afterwards.
+// sink, DebugBreak hook and the default log modes afterwards. Also checks
+// the one report a refused call should have made (OnlyReportIs).
 #ifndef KORRIN_TESTS_SUPPORT_REPORTCAPTURE_H_
 #define KORRIN_TESTS_SUPPORT_REPORTCAPTURE_H_
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <mutex>
@@ -29,6 +32,11 @@ class ReportCapture {
   // vector grows while reports arrive.
   const std::vector<PDebugReport>& reports() const { return reports_; }
   const std::vector<PDebugReport>& Reports() const { return reports_; }
+  // Success when exactly one report was made and it has this kind, message,
+  // source and function; otherwise a failure naming every difference.
+  testing::AssertionResult OnlyReportIs(PDebugReport::Kind kind, const std::string& message,
+                                        const std::string& source,
+                                        const std::string& function) const;
   // True when some report's message contains every one of the parts.
   bool Saw(const std::vector<std::string>& parts) const;
   std::size_t ErrorCount() const;
