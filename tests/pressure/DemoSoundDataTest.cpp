@@ -2,7 +2,6 @@
 // fan steps that cover its operating limits, sound tables grouped by the
 // steps' fan speeds, a sound description and a duct size, and the data each
 // sound data kind's calculation brackets in.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 
 #include "PressureLib/FlowData.h"
 #include "PressureTestSupport.h"
+#include "support/DemoProductDatabase.h"
 
 namespace {
 
@@ -36,40 +36,14 @@ const int kSupplyCurve = 1679, kExtractCurve = 1680;
 const int kCurves[] = {1679, 1681, 1680, 1682};
 const int kSoundTables[] = {1683, 1684, 1685, 1686};
 
-std::vector<std::string> DemoSources() {
-  const std::string dir = std::string(KORRIN_SOURCE_DIR) + "/data/products";
-  std::vector<std::string> files;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) {
-        files.push_back(dir + "/" + name);
-      }
-    }
-    closedir(d);
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-class DemoSoundDataTest : public ::testing::Test {
+class DemoSoundDataTest : public korrin_test::DemoDatabaseTest {
  protected:
-  static void SetUpTestSuite() {
-    path_ = new std::string(korrin_test::MakeTempDir("demo") + "/Korrin_19d.qpd");
-    std::string error;
-    ASSERT_TRUE(qpdc::CompileProductSources(DemoSources(), *path_, &error)) << error;
-  }
-  static void TearDownTestSuite() {
-    delete path_;
-    path_ = nullptr;
-  }
   void SetUp() override {
-    handle_ = pdb_open_database(nullptr, path_->c_str(), 0);
-    ASSERT_GE(handle_, 0);
+    DemoDatabaseTest::SetUp();
+    if (HasFatalFailure()) return;
     units_ = MemberUnits();
     ASSERT_GE(units_.size(), 30u);
   }
-  void TearDown() override { pdb_close_database(handle_); }
 
   std::vector<std::string> MemberUnits() {
     std::vector<std::string> units;
@@ -137,12 +111,8 @@ class DemoSoundDataTest : public ::testing::Test {
     return limits;
   }
 
-  static std::string* path_;
-  int16_t handle_ = -1;
   std::vector<std::string> units_;
 };
-
-std::string* DemoSoundDataTest::path_ = nullptr;
 
 bool StartsWith(const std::string& text, const char* prefix) {
   return text.compare(0, std::strlen(prefix), prefix) == 0;

@@ -1,7 +1,6 @@
 // The demo product database compiled from data/products: its header, its
 // AHU families and member units, and the attribute variants the selection
 // logic relies on (limit forms, the brand-word filter, parameter strings).
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,44 +11,12 @@
 #include <vector>
 
 #include "ProductDbLib/ProductDb.h"
-#include "qpdc/ProductCompiler.h"
-#include "support/TestEnvironment.h"
+#include "support/DemoProductDatabase.h"
 
 namespace {
 
-std::vector<std::string> DemoSources() {
-  const std::string dir = std::string(KORRIN_SOURCE_DIR) + "/data/products";
-  std::vector<std::string> files;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) {
-        files.push_back(dir + "/" + name);
-      }
-    }
-    closedir(d);
-  }
-  std::sort(files.begin(), files.end());  // as the build merges them
-  return files;
-}
-
-class DemoProductDatabaseTest : public ::testing::Test {
+class DemoProductDatabaseTest : public korrin_test::DemoDatabaseTest {
  protected:
-  static void SetUpTestSuite() {
-    path_ = new std::string(korrin_test::MakeTempDir("demo") + "/Korrin_19d.qpd");
-    std::string error;
-    ASSERT_TRUE(qpdc::CompileProductSources(DemoSources(), *path_, &error)) << error;
-  }
-  static void TearDownTestSuite() {
-    delete path_;
-    path_ = nullptr;
-  }
-  void SetUp() override {
-    handle_ = pdb_open_database(nullptr, path_->c_str(), 0);
-    ASSERT_GE(handle_, 0);
-  }
-  void TearDown() override { pdb_close_database(handle_); }
-
   std::string Text(const std::string& key, int number) {
     char buffer[513] = {};
     int16_t count = 0;
@@ -81,12 +48,7 @@ class DemoProductDatabaseTest : public ::testing::Test {
     pdb_end_scan(handle_);
     return families;
   }
-
-  static std::string* path_;
-  int16_t handle_ = -1;
 };
-
-std::string* DemoProductDatabaseTest::path_ = nullptr;
 
 TEST_F(DemoProductDatabaseTest, HeaderNamesTheBrand) {
   char header[128] = {};
