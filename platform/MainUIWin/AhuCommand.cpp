@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "MainUIWin/AhuView.h"
 #include "MainUIWin/Arguments.h"
 #include "MainUIWin/Commands.h"
+#include "MainUIWin/DialogRecord.h"
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/DownloadProgress.h"
 #include "MainUIWin/LibrarySession.h"
@@ -263,11 +263,7 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
   LibrarySession session;
   if (!session.Ready()) return kExitFailure;
   C_BLDll* library = session.library();
-  auto record = std::make_unique<DlgVar>();
-  std::memset(record->DuctworkSystemFile, 0, sizeof(record->DuctworkSystemFile));
-  record->lastCeilingWithoutMountingPlateSelection = false;
-  library->DlgVar_InitVar(record.get());
-  library->DlgVar_LoadFromRegistry(record.get(), nullptr);
+  DialogRecord record(library);
 
   std::string error;
   int status = kExitOk;
@@ -338,6 +334,5 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
     }
     library->DlgVar_SaveToRegistry(record.get(), nullptr);
   }
-  library->DlgVar_FreeVar(record.get());
   return status;
 }

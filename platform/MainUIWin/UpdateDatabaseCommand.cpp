@@ -7,12 +7,12 @@
 // saved; after a failure the stored database choice is left as it was.
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "MainUIWin/Arguments.h"
 #include "MainUIWin/Commands.h"
+#include "MainUIWin/DialogRecord.h"
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/DownloadProgress.h"
 #include "MainUIWin/LibrarySession.h"
@@ -50,11 +50,7 @@ int RunUpdateDatabaseCommand(const std::vector<std::string>& arguments) {
   LibrarySession session;
   if (!session.Ready()) return kExitFailure;
   C_BLDll* library = session.library();
-  auto record = std::make_unique<DlgVar>();
-  std::memset(record->DuctworkSystemFile, 0, sizeof(record->DuctworkSystemFile));
-  record->lastCeilingWithoutMountingPlateSelection = false;
-  library->DlgVar_InitVar(record.get());
-  library->DlgVar_LoadFromRegistry(record.get(), nullptr);
+  DialogRecord record(library);
 
   // The portal, and no file of an earlier download to fall back on: the
   // update fetches the newest database.
@@ -79,6 +75,5 @@ int RunUpdateDatabaseCommand(const std::vector<std::string>& arguments) {
     std::printf("%-16s %s\n", "Stored in:",
                 ItemText(record->ZK_DB_Internet_Name, sizeof(record->ZK_DB_Internet_Name)).c_str());
   }
-  library->DlgVar_FreeVar(record.get());
   return status;
 }
