@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "Bl/AttributeText.h"
 #include "Bl/C_BLDll2.h"
 #include "Bl/FamilyMembers.h"
 #include "Bl/FixedText.h"
@@ -29,29 +30,6 @@ const float kWithSilencer = 10046;
 const float kWithoutSilencer = 10047;
 const float kInspectionLeft = 10029;
 const float kInspectionRight = 10030;
-
-// Reads text attribute number of (recordClass, key) into a fixed field of
-// kTextFieldWidth bytes, as a direct read into the field would: an absent
-// attribute leaves the field as it was, a text as wide as the field fills it
-// without terminator. Returns the attribute's count.
-int ReadTextIntoField(int16_t database, const std::string& recordClass, const std::string& key,
-                      int number, char* field) {
-  char buffer[kTextFieldWidth + 1];
-  std::memset(buffer, 0, sizeof(buffer));
-  int16_t count = 0;
-  pdb_read_attribute(database, recordClass.c_str(), key.c_str(), number, &count, buffer,
-                     kTextFieldWidth);
-  if (count > 0) CopyFixedText(field, kTextFieldWidth, buffer);
-  return count;
-}
-
-// Trailing blanks and line ends of a text read into a field whose bytes
-// after the text are zero. The same result as trimming the whole field, but
-// without walking the zeros, which the per-unit reads would otherwise spend
-// most of their time on.
-void TrimFieldText(char* field, int width) {
-  C_BLDll2::TrimRight(field, static_cast<int>(strnlen(field, static_cast<std::size_t>(width))));
-}
 
 // The option parameters of a member unit; absent ones are -1 (TYP the byte
 // 255). Value 1 means built in, 2 optional, 0 not available.
@@ -134,7 +112,7 @@ bool CopyChosenUnitTypeText(C_BLDll2& library, DlgVar* record, ItemText which, c
 // clears the field.
 void ReadNote(int16_t database, const std::string& recordClass, const std::string& key,
               char* note) {
-  if (ReadTextIntoField(database, recordClass, key, kAttributeNote, note) <= 0) {
+  if (ReadTextIntoField(database, recordClass, key, kAttributeNote, note, kTextFieldWidth) <= 0) {
     std::memset(note, 0, kTextFieldWidth);
   }
 }
@@ -225,7 +203,7 @@ bool C_BLDll2::GetToDlgVarID(DlgVar* record) {
       continue;
     }
     if (ReadTextIntoField(DatabaseHandle, recordClass, id, kAttributeModelParameters,
-                          record->qmdParams) <= 0) {
+                          record->qmdParams, sizeof(record->qmdParams)) <= 0) {
       continue;
     }
     TrimFieldText(record->qmdParams, sizeof(record->qmdParams));

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "Bl/AttributeText.h"
 #include "Bl/C_BLDll2.h"
 #include "Bl/ListArguments.h"
 #include "Bl/FamilyMembers.h"
@@ -41,32 +42,6 @@ const int kFlowDataLimitsSize = 22;
 const int kFlowDataLimitsOffset = 6;
 
 const char kBrandWord[] = "korrin";
-
-// Widest text field read here (the model parameter fields).
-const int kMaxTextFieldWidth = 512;
-
-// Reads text attribute number of (recordClass, key) into a fixed field of
-// width bytes (at most kMaxTextFieldWidth), as a direct read into the field
-// would: an absent attribute leaves the field as it was, a text as wide as
-// the field fills it without terminator. Returns the attribute's count.
-int ReadTextIntoField(int16_t database, const std::string& recordClass, const std::string& key,
-                      int number, char* field, int width) {
-  if (width > kMaxTextFieldWidth) width = kMaxTextFieldWidth;
-  char buffer[kMaxTextFieldWidth + 1];
-  std::memset(buffer, 0, sizeof(buffer));
-  int16_t count = 0;
-  pdb_read_attribute(database, recordClass.c_str(), key.c_str(), number, &count, buffer, width);
-  if (count > 0) CopyFixedText(field, static_cast<std::size_t>(width), buffer);
-  return count;
-}
-
-// Trailing blanks and line ends of a text read into a field whose bytes
-// after the text are zero. The same result as trimming the whole field, but
-// without walking the zeros, which the per-unit reads would otherwise spend
-// most of their time on.
-void TrimFieldText(char* field, int width) {
-  C_BLDll2::TrimRight(field, static_cast<int>(strnlen(field, static_cast<std::size_t>(width))));
-}
 
 // True for a family record of the AHU class.
 bool IsAhuFamily(int16_t database, PdbRecord* record) {

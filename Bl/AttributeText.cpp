@@ -1,0 +1,22 @@
+#include "Bl/AttributeText.h"
+
+#include <cstring>
+
+#include "Bl/C_BLDll2.h"
+#include "Bl/FixedText.h"
+#include "ProductDbLib/ProductDb.h"
+
+int ReadTextIntoField(int16_t database, const std::string& recordClass, const std::string& key,
+                      int number, char* field, int width) {
+  if (width > kMaxAttributeTextWidth) width = kMaxAttributeTextWidth;
+  char buffer[kMaxAttributeTextWidth + 1];
+  std::memset(buffer, 0, sizeof(buffer));
+  int16_t count = 0;
+  pdb_read_attribute(database, recordClass.c_str(), key.c_str(), number, &count, buffer, width);
+  if (count > 0) CopyFixedText(field, static_cast<std::size_t>(width), buffer);
+  return count;
+}
+
+void TrimFieldText(char* field, int width) {
+  C_BLDll2::TrimRight(field, static_cast<int>(strnlen(field, static_cast<std::size_t>(width))));
+}
