@@ -25,4 +25,15 @@ std::size_t CopyTerminatedText(char* out, std::size_t size, const char* text);
 // The text of a field of width bytes that need not be terminated.
 std::string FixedFieldText(const char* field, std::size_t width);
 
+// CopyFixedText and FixedFieldText for a field given as an array, whose size
+// is its width.
+template <std::size_t N>
+std::size_t CopyFixedText(char (&field)[N], const char* text) {
+  return CopyFixedText(field, N, text);
+}
+template <std::size_t N>
+std::string FixedFieldText(const char (&field)[N]) {
+  return FixedFieldText(field, N);
+}
+
 #endif  // KORRIN_BL_FIXEDTEXT_H_

@@ -9,13 +9,6 @@
 
 namespace {
 
-// The text of an edit field of the record (a fixed field, not necessarily
-// terminated).
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return FixedFieldText(field, N);
-}
-
 // The standard text-to-double conversion: the leading number of the text,
 // 0 when it does not start with one.
 double NumberOf(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
@@ -29,17 +22,18 @@ EnteredValues ReadEnteredValues(const DlgVar* record) {
   if (record == nullptr) return values;
   // The totals are taken as the dialog wrote them; the part pressures only
   // tell whether a side was given at all.
-  values.supplySideGiven = !FieldText(record->IEditOutdoorAir_PA).empty() ||
-                           !FieldText(record->IEditSupplyAir_PA).empty();
-  if (values.supplySideGiven) values.supplyTotal = NumberOf(FieldText(record->IEditTotal_PA));
-  values.extractSideGiven = !FieldText(record->IEditExtractAir_PA).empty() ||
-                            !FieldText(record->IEditExhaustAir_PA).empty();
-  if (values.extractSideGiven) values.extractTotal = NumberOf(FieldText(record->IEditTotal2_PA));
+  values.supplySideGiven = !FixedFieldText(record->IEditOutdoorAir_PA).empty() ||
+                           !FixedFieldText(record->IEditSupplyAir_PA).empty();
+  if (values.supplySideGiven) values.supplyTotal = NumberOf(FixedFieldText(record->IEditTotal_PA));
+  values.extractSideGiven = !FixedFieldText(record->IEditExtractAir_PA).empty() ||
+                            !FixedFieldText(record->IEditExhaustAir_PA).empty();
+  if (values.extractSideGiven)
+    values.extractTotal = NumberOf(FixedFieldText(record->IEditTotal2_PA));
 
-  const std::string supply = FieldText(record->IEditSupply_LS);
+  const std::string supply = FixedFieldText(record->IEditSupply_LS);
   values.supplyFlowGiven = !supply.empty();
   if (values.supplyFlowGiven) values.supplyFlow = NumberOf(supply);
-  const std::string extract = FieldText(record->IEditExtract_LS);
+  const std::string extract = FixedFieldText(record->IEditExtract_LS);
   values.extractFlowGiven = !extract.empty();
   if (values.extractFlowGiven) values.extractFlow = NumberOf(extract);
   return values;

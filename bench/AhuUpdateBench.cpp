@@ -19,11 +19,6 @@ namespace {
 
 using korrin_bench::BenchLibrary;
 
-template <std::size_t N>
-void SetField(char (&field)[N], const char* text) {
-  CopyFixedText(field, N, text);
-}
-
 // An AHU record of the library, initialised and filled with a selection,
 // released on destruction.
 class UpdateSetup {
@@ -35,16 +30,16 @@ class UpdateSetup {
     library->DlgVar_InitVar(record_.get());
     // The record's choice is the open file, so the database checks find
     // nothing to do.
-    SetField(record_->ZK_DB_Local_Name, library->DatabasePath);
-    SetField(record_->IEditSupply_LS, "150");
-    SetField(record_->IEditExtract_LS, "140");
-    SetField(record_->IEditOutdoorAir_PA, "50");
-    SetField(record_->IEditSupplyAir_PA, "100");
-    SetField(record_->IEditTotal_PA, "150");
-    SetField(record_->IEditExtractAir_PA, "100");
-    SetField(record_->IEditExhaustAir_PA, "50");
-    SetField(record_->IEditTotal2_PA, "150");
-    SetField(record_->IEditHeightFromBottom_MM, "0");
+    CopyFixedText(record_->ZK_DB_Local_Name, library->DatabasePath);
+    CopyFixedText(record_->IEditSupply_LS, "150");
+    CopyFixedText(record_->IEditExtract_LS, "140");
+    CopyFixedText(record_->IEditOutdoorAir_PA, "50");
+    CopyFixedText(record_->IEditSupplyAir_PA, "100");
+    CopyFixedText(record_->IEditTotal_PA, "150");
+    CopyFixedText(record_->IEditExtractAir_PA, "100");
+    CopyFixedText(record_->IEditExhaustAir_PA, "50");
+    CopyFixedText(record_->IEditTotal2_PA, "150");
+    CopyFixedText(record_->IEditHeightFromBottom_MM, "0");
     record_->VSelectedUnitType = 1.0f;
   }
   ~UpdateSetup() {

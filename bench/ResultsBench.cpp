@@ -35,11 +35,6 @@ const DemoSelection kSelections[] = {
     {"KORRIN 455 QV", "600", "550", "150", "100", "120", "80"},  // fixed flows, 8 speeds
 };
 
-template <std::size_t N>
-void SetField(char (&field)[N], const char* text) {
-  CopyFixedText(field, N, text);
-}
-
 // A library object on the demo database with an AHU record that chooses the
 // selection's family; the record's lists and the results list are released
 // on destruction.
@@ -55,12 +50,12 @@ class ResultsSetup {
                                      selection.family, "");
     record_->UnitTypeList = unitTypes;
     record_->VSelectedUnitType = 1;
-    SetField(record_->IEditSupply_LS, selection.supplyFlow);
-    SetField(record_->IEditExtract_LS, selection.extractFlow);
-    SetField(record_->IEditSupplyAir_PA, selection.supplyAir);
-    SetField(record_->IEditOutdoorAir_PA, selection.outdoorAir);
-    SetField(record_->IEditExtractAir_PA, selection.extractAir);
-    SetField(record_->IEditExhaustAir_PA, selection.exhaustAir);
+    CopyFixedText(record_->IEditSupply_LS, selection.supplyFlow);
+    CopyFixedText(record_->IEditExtract_LS, selection.extractFlow);
+    CopyFixedText(record_->IEditSupplyAir_PA, selection.supplyAir);
+    CopyFixedText(record_->IEditOutdoorAir_PA, selection.outdoorAir);
+    CopyFixedText(record_->IEditExtractAir_PA, selection.extractAir);
+    CopyFixedText(record_->IEditExhaustAir_PA, selection.exhaustAir);
   }
   ~ResultsSetup() {
     if (!bench_.ready()) return;

@@ -28,20 +28,10 @@ T Copy(T member) {
   return member;
 }
 
-template <std::size_t N>
-void SetField(char (&field)[N], const std::string& text) {
-  CopyFixedText(field, N, text.c_str());
-}
-
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return FixedFieldText(field, N);
-}
-
 std::vector<std::string> ListTexts(const ComboListData* list) {
   std::vector<std::string> texts;
   for (const ComboListData* item = list; item != nullptr && item->Value != NULLFLOAT; ++item) {
-    texts.push_back(FieldText(item->Text));
+    texts.push_back(FixedFieldText(item->Text));
   }
   return texts;
 }
@@ -94,15 +84,15 @@ class AhuUpdateTest : public korrin_test::LibraryRecordTest {
   // Every input a placement needs: flows, pressures (with the totals the
   // dialog adds up), height and a silencer choice.
   void EnterCompleteSelection() {
-    SetField(record_->IEditSupply_LS, "150");
-    SetField(record_->IEditExtract_LS, "140");
-    SetField(record_->IEditOutdoorAir_PA, "50");
-    SetField(record_->IEditSupplyAir_PA, "100");
-    SetField(record_->IEditTotal_PA, "150");
-    SetField(record_->IEditExtractAir_PA, "100");
-    SetField(record_->IEditExhaustAir_PA, "50");
-    SetField(record_->IEditTotal2_PA, "150");
-    SetField(record_->IEditHeightFromBottom_MM, "0");
+    CopyFixedText(record_->IEditSupply_LS, "150");
+    CopyFixedText(record_->IEditExtract_LS, "140");
+    CopyFixedText(record_->IEditOutdoorAir_PA, "50");
+    CopyFixedText(record_->IEditSupplyAir_PA, "100");
+    CopyFixedText(record_->IEditTotal_PA, "150");
+    CopyFixedText(record_->IEditExtractAir_PA, "100");
+    CopyFixedText(record_->IEditExhaustAir_PA, "50");
+    CopyFixedText(record_->IEditTotal2_PA, "150");
+    CopyFixedText(record_->IEditHeightFromBottom_MM, "0");
     record_->VSelectedSilencer = kWithoutSilencer;
   }
 };
@@ -141,7 +131,7 @@ TEST_F(AhuUpdateTest, WithoutRefreshTheListsStayButEverythingElseIsRebuilt) {
   record_->VSelectedUnitType = 2;  // KORRIN 410 QV: ceiling plate optional
   record_->VSelectedInspectionSide = kRight;
   Update(/*refresh=*/true);
-  ASSERT_EQ(FieldText(record_->ID), "KORRIN 410 QV R");
+  ASSERT_EQ(FixedFieldText(record_->ID), "KORRIN 410 QV R");
   ASSERT_EQ(ListTexts(record_->UnitTypeList).size(), 7u);
   ASSERT_NE(record_->Accessories, nullptr);
   ASSERT_FALSE(record_->Accessories[0].Checked);
@@ -159,10 +149,10 @@ TEST_F(AhuUpdateTest, WithoutRefreshTheListsStayButEverythingElseIsRebuilt) {
 
   // Changes that a refresh would show in the lists (150 l/s is beyond the
   // largest family), and changes the rest of the update must follow.
-  SetField(record_->IEditSupply_LS, "150");
+  CopyFixedText(record_->IEditSupply_LS, "150");
   record_->VSelectedInspectionSide = kLeft;
   record_->lastCeilingWithoutMountingPlateSelection = true;
-  SetField(record_->DuctworkSystemFile, WriteDuctworkFile());
+  CopyFixedText(record_->DuctworkSystemFile, WriteDuctworkFile().c_str());
   record_->StateUnitType = 0;
   record_->StatePictureButton1 = 0;
   record_->StateCommand2 = 0;
@@ -174,7 +164,7 @@ TEST_F(AhuUpdateTest, WithoutRefreshTheListsStayButEverythingElseIsRebuilt) {
     EXPECT_EQ(after[i], pointers[i]);
     EXPECT_EQ(ListTexts(after[i]), texts[i]);
   }
-  EXPECT_EQ(FieldText(record_->ID), "KORRIN 410 QV L");
+  EXPECT_EQ(FixedFieldText(record_->ID), "KORRIN 410 QV L");
   EXPECT_TRUE(record_->Accessories[0].Checked);
   EXPECT_EQ(ListTexts(record_->SystemForAHUList),
             (std::vector<std::string>{"SUP-07", "ODA-08", "ETA-09"}));
@@ -195,7 +185,7 @@ TEST_F(AhuUpdateTest, WithoutDatabaseChecksNoDatabaseIsOpened) {
   Update(/*refresh=*/true);
   EXPECT_EQ(library_->DatabaseHandle, -1);
   EXPECT_EQ(std::string(library_->DatabasePath), "");
-  EXPECT_EQ(FieldText(record_->DatabaseMessage), "");
+  EXPECT_EQ(FixedFieldText(record_->DatabaseMessage), "");
   EXPECT_EQ(ListTexts(record_->UnitTypeList), std::vector<std::string>{"No unit found!"});
 
   // A check opens the default database and rebuilds the lists unasked.
@@ -223,23 +213,23 @@ TEST_F(AhuUpdateTest, DatabaseCheckOpensAnotherLocalFileAndRebuildsTheLists) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     UseDemoDatabase();
-    SetField(record_->ZK_DB_Local_Name, demo);
+    CopyFixedText(record_->ZK_DB_Local_Name, demo.c_str());
     record_->VRadioGroupDatabase = 1.0f;
     Update(/*refresh=*/true);
     ASSERT_EQ(ListTexts(record_->UnitTypeList).size(), 7u);
     ComboListData* const before = record_->UnitTypeList;
 
-    SetField(record_->ZK_DB_Local_Name, c.chooseMarker ? marker : demo);
+    CopyFixedText(record_->ZK_DB_Local_Name, (c.chooseMarker ? marker : demo).c_str());
     Update(/*refresh=*/false, c.checkA, c.checkB);
     if (c.opens) {
       EXPECT_EQ(std::string(library_->DatabasePath), marker);
-      EXPECT_EQ(FieldText(record_->ZK_DB_Name), "fixture.qpd");
+      EXPECT_EQ(FixedFieldText(record_->ZK_DB_Name), "fixture.qpd");
       EXPECT_EQ(ListTexts(record_->UnitTypeList), std::vector<std::string>{"KORRIN 999 MARK"});
     } else {
       EXPECT_EQ(std::string(library_->DatabasePath), demo);
       EXPECT_EQ(Copy(record_->UnitTypeList), before);
     }
-    EXPECT_EQ(FieldText(record_->DatabaseMessage), "");
+    EXPECT_EQ(FixedFieldText(record_->DatabaseMessage), "");
   }
 }
 
@@ -247,12 +237,12 @@ TEST_F(AhuUpdateTest, EmptyFamilyDisablesTheOptionsAndShowsNoResults) {
   UseProducts("");  // no family at all
   EnterCompleteSelection();
   record_->VSelectedUnitType = 1;  // the "No unit found!" item
-  SetField(record_->FamilyID, "KORRIN 410 QV");
-  SetField(record_->ID, "KORRIN 410 QV R");
+  CopyFixedText(record_->FamilyID, "KORRIN 410 QV");
+  CopyFixedText(record_->ID, "KORRIN 410 QV R");
   Update(/*refresh=*/true);
 
-  EXPECT_EQ(FieldText(record_->FamilyID), "");
-  EXPECT_EQ(FieldText(record_->ID), "");
+  EXPECT_EQ(FixedFieldText(record_->FamilyID), "");
+  EXPECT_EQ(FixedFieldText(record_->ID), "");
   for (int32_t state :
        {record_->StateUnitType, record_->StatePreHeater, record_->StateAfterHeater,
         record_->StateInspectionSide, record_->StateSilencer, record_->StateAccessories,
@@ -275,7 +265,7 @@ TEST_F(AhuUpdateTest, PlacementNeedsAHeightWithinTenMetres) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.height);
-    SetField(record_->IEditHeightFromBottom_MM, c.height);
+    CopyFixedText(record_->IEditHeightFromBottom_MM, c.height);
     Update(/*refresh=*/false);
     EXPECT_EQ(Copy(record_->StateCommand1), c.state);
     EXPECT_EQ(Copy(record_->StateCommand3), -3);
@@ -284,7 +274,7 @@ TEST_F(AhuUpdateTest, PlacementNeedsAHeightWithinTenMetres) {
 
 TEST_F(AhuUpdateTest, SystemTypesFollowTheChosenIdTruncated) {
   UseDemoDatabase();
-  SetField(record_->DuctworkSystemFile, WriteDuctworkFile());
+  CopyFixedText(record_->DuctworkSystemFile, WriteDuctworkFile().c_str());
   const struct {
     float choice;
     int32_t type;
@@ -304,15 +294,15 @@ TEST_F(AhuUpdateTest, SystemTypesFollowTheChosenIdTruncated) {
 TEST_F(AhuUpdateTest, NoChosenUnitTypeFollowsTheLastFamilyTheScanExamined) {
   UseDemoDatabase();
   // 150 l/s keeps the last family of the database out of the list.
-  SetField(record_->IEditSupply_LS, "150");
+  CopyFixedText(record_->IEditSupply_LS, "150");
   ASSERT_EQ(Copy(record_->VSelectedUnitType), 0.0f);
   Update(/*refresh=*/true);
 
   const std::vector<std::string> listed = ListTexts(record_->UnitTypeList);
   ASSERT_EQ(listed.size(), 6u);
   EXPECT_EQ(listed.back(), "KORRIN 430 EC");
-  EXPECT_EQ(FieldText(record_->FamilyID), "KORRIN 455 QV");
-  EXPECT_EQ(FieldText(record_->ID), "KORRIN 455 QV R");
+  EXPECT_EQ(FixedFieldText(record_->FamilyID), "KORRIN 455 QV");
+  EXPECT_EQ(FixedFieldText(record_->ID), "KORRIN 455 QV R");
   EXPECT_EQ(Copy(record_->StateUnitType), 1);
   EXPECT_EQ(Copy(record_->StatePictureButton1), 1);
   EXPECT_NE(ResultsLine(*record_, {"Description", "KORRIN 455 QV R"}), "");
@@ -321,14 +311,14 @@ TEST_F(AhuUpdateTest, NoChosenUnitTypeFollowsTheLastFamilyTheScanExamined) {
 TEST_F(AhuUpdateTest, TotalsAreLeftToTheDialog) {
   UseDemoDatabase();
   record_->VSelectedUnitType = 2;
-  SetField(record_->IEditOutdoorAir_PA, "50");
-  SetField(record_->IEditSupplyAir_PA, "100");
-  SetField(record_->IEditTotal_PA, "7");  // not the sum: the library keeps it
-  SetField(record_->IEditExtractAir_PA, "100");
-  SetField(record_->IEditExhaustAir_PA, "50");
+  CopyFixedText(record_->IEditOutdoorAir_PA, "50");
+  CopyFixedText(record_->IEditSupplyAir_PA, "100");
+  CopyFixedText(record_->IEditTotal_PA, "7");  // not the sum: the library keeps it
+  CopyFixedText(record_->IEditExtractAir_PA, "100");
+  CopyFixedText(record_->IEditExhaustAir_PA, "50");
   Update(/*refresh=*/true);
-  EXPECT_EQ(FieldText(record_->IEditTotal_PA), "7");
-  EXPECT_EQ(FieldText(record_->IEditTotal2_PA), "");
+  EXPECT_EQ(FixedFieldText(record_->IEditTotal_PA), "7");
+  EXPECT_EQ(FixedFieldText(record_->IEditTotal2_PA), "");
   EXPECT_EQ(Copy(record_->StateEditTotal_PA), -2);
   EXPECT_EQ(Copy(record_->StateEditTotal2_PA), -2);
 }

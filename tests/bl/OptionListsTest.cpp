@@ -30,16 +30,6 @@ const int kWithoutSilencer = 10047;
 
 const char kFamily[] = "FAM";
 
-template <std::size_t N>
-void SetField(char (&field)[N], const char* text) {
-  CopyFixedText(field, N, text);
-}
-
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return FixedFieldText(field, N);
-}
-
 // A member unit of the test family: its model parameter string and, when
 // given, its flow limits (l/s) in attribute 1658 with open pressure limits.
 struct Member {
@@ -80,9 +70,9 @@ class OptionListsTest : public korrin_test::LibraryRecordTest {
   // (no unit type list, so the identity slots keep these fields).
   void UseFamily(const std::vector<Member>& members, bool cutLast = false) {
     UseProducts(FamilyJson(members, cutLast));
-    SetField(record_->ClassID, "AFA");
-    SetField(record_->FamilyID, kFamily);
-    SetField(record_->FamilyProductKey, kFamily);
+    CopyFixedText(record_->ClassID, "AFA");
+    CopyFixedText(record_->FamilyID, kFamily);
+    CopyFixedText(record_->FamilyProductKey, kFamily);
   }
 
   void Choose(float preHeater, float afterHeater, float silencer) {
@@ -151,7 +141,8 @@ TEST_F(OptionListsTest, ItemsCarryTheTextOfTheirCode) {
   ASSERT_EQ(PreHeaters(), (Codes{kNoHeater, kElectric, kWater}));
   for (int i = 0; i < 3; ++i) {
     const int code = CodesOf(record_->PreHeaterList)[i];
-    EXPECT_EQ(FieldText(record_->PreHeaterList[i].Text), TextAPI_Str(library_->TextHandle, code));
+    EXPECT_EQ(FixedFieldText(record_->PreHeaterList[i].Text),
+              TextAPI_Str(library_->TextHandle, code));
   }
 }
 
@@ -244,7 +235,7 @@ TEST_F(OptionListsTest, AStoredChoiceMissingFromTheNewListBecomesItsFirstItem) {
 TEST_F(OptionListsTest, NoQualifyingMemberGivesAnEmptyListAndKeepsTheChoice) {
   // Neither member admits 120 l/s.
   UseFamily({{"EPH=1;WPH=0;EAH=2;SIL=2", 30, 100}, {"EPH=0;WPH=1;WAH=2;SIL=1", 150, 300}});
-  SetField(record_->IEditSupply_LS, "120");
+  CopyFixedText(record_->IEditSupply_LS, "120");
   Choose(kWater, kElectric, kWithSilencer);
   EXPECT_TRUE(PreHeaters().empty());
   EXPECT_TRUE(AfterHeaters().empty());
@@ -255,7 +246,7 @@ TEST_F(OptionListsTest, NoQualifyingMemberGivesAnEmptyListAndKeepsTheChoice) {
   EXPECT_EQ(record_->VSelectedSilencer, kWithSilencer);
 
   // A family the database does not have.
-  SetField(record_->FamilyID, "UNKNOWN");
+  CopyFixedText(record_->FamilyID, "UNKNOWN");
   EXPECT_TRUE(PreHeaters().empty());
   EXPECT_EQ(record_->VSelectedPreHeater, kWater);
 }
@@ -276,8 +267,8 @@ TEST_F(OptionListsTest, TheEnteredValuesFilterTheMembers) {
   UseFamily({{"EPH=1;WPH=0", 30, 100}, {"EPH=0;WPH=1", 150, 300}});
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.supplyFlow) + " / " + c.extractFlow);
-    SetField(record_->IEditSupply_LS, c.supplyFlow);
-    SetField(record_->IEditExtract_LS, c.extractFlow);
+    CopyFixedText(record_->IEditSupply_LS, c.supplyFlow);
+    CopyFixedText(record_->IEditExtract_LS, c.extractFlow);
     EXPECT_EQ(PreHeaters(), c.expected);
   }
 }
@@ -304,7 +295,7 @@ TEST_F(OptionListsTest, AMemberWithoutRecordIsReportedAndSkipped) {
                                      "Record ((AFA):" + kCutKey.substr(0, 30) + ") not found!",
                                      "Bl\\ComboListGetData", o.function));
     // ID ends with the last member examined.
-    EXPECT_EQ(FieldText(record_->ID), kCutKey.substr(0, 30));
+    EXPECT_EQ(FixedFieldText(record_->ID), kCutKey.substr(0, 30));
   }
 }
 
@@ -315,16 +306,16 @@ TEST_F(OptionListsTest, PreHeaterListTakesTheFamilyFromTheChosenUnitType) {
   record_->UnitTypeList = unitTypes;
   record_->VSelectedUnitType = 1;
   EXPECT_EQ(PreHeaters(), Codes{kWater});
-  EXPECT_EQ(FieldText(record_->ClassID), "AFA");
-  EXPECT_EQ(FieldText(record_->FamilyID), kFamily);
-  EXPECT_EQ(FieldText(record_->FamilyProductKey), kFamily);
-  EXPECT_EQ(FieldText(record_->qmdParams), "EPH=0;WPH=1");
+  EXPECT_EQ(FixedFieldText(record_->ClassID), "AFA");
+  EXPECT_EQ(FixedFieldText(record_->FamilyID), kFamily);
+  EXPECT_EQ(FixedFieldText(record_->FamilyProductKey), kFamily);
+  EXPECT_EQ(FixedFieldText(record_->qmdParams), "EPH=0;WPH=1");
 }
 
 TEST_F(OptionListsTest, InspectionSidesNeedAFamilyAndKeepTheChoice) {
   record_->VSelectedInspectionSide = 5;
   EXPECT_TRUE(InspectionSides().empty());
-  SetField(record_->FamilyID, "ANY FAMILY");
+  CopyFixedText(record_->FamilyID, "ANY FAMILY");
   EXPECT_EQ(InspectionSides(), (Codes{kLeft, kRight}));
   EXPECT_EQ(InspectionSides(), (Codes{kLeft, kRight}));  // rebuilt, not appended
   EXPECT_EQ(record_->VSelectedInspectionSide, 5);
@@ -356,7 +347,7 @@ class DemoOptionListsTest : public OptionListsTest {
     UseDemoDatabase();
     record_->UnitTypeList = Rebuilt(&C_BLDll2::GetComboUnitType, record_->UnitTypeList);
     for (const ComboListData* item = record_->UnitTypeList; item->Value != NULLFLOAT; ++item) {
-      if (FieldText(item->FamilyID) == family) record_->VSelectedUnitType = item->Value;
+      if (FixedFieldText(item->FamilyID) == family) record_->VSelectedUnitType = item->Value;
     }
     ASSERT_NE(record_->VSelectedUnitType, 0.0f) << family << " not in the unit type list";
   }

@@ -26,16 +26,6 @@ const float kWithoutSilencer = 10047;
 const float kInspectionLeft = 10029;
 const float kInspectionRight = 10030;
 
-template <std::size_t N>
-void SetField(char (&field)[N], const char* text) {
-  CopyFixedText(field, N, text);
-}
-
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return FixedFieldText(field, N);
-}
-
 // JSON of an AHU family record and of a member unit with model parameters
 // (none when params is null) and further attributes.
 std::string Family(const std::string& key, const std::vector<std::string>& members,
@@ -148,34 +138,34 @@ TEST_F(ProductIdentityTest, TheChosenUnitTypeItemGivesFamilyAndProductKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);
-    SetField(record_->FamilyProductKey, "OLD");
-    SetField(record_->FamilyID, "OLD");
-    SetField(record_->ProductKey, "OLD");
+    CopyFixedText(record_->FamilyProductKey, "OLD");
+    CopyFixedText(record_->FamilyID, "OLD");
+    CopyFixedText(record_->ProductKey, "OLD");
     record_->VSelectedUnitType = c.chosen;
     EXPECT_EQ(library_->GetToDlgVarFamilyProductKey(record_.get()), c.found);
     EXPECT_EQ(library_->GetToDlgVarFamilyID(record_.get()), c.found);
     EXPECT_EQ(library_->GetToDlgVarProductKey(record_.get()), c.found);
-    EXPECT_EQ(FieldText(record_->FamilyProductKey), c.family);
-    EXPECT_EQ(FieldText(record_->FamilyID), c.family);
-    EXPECT_EQ(FieldText(record_->ProductKey), c.productKey);
+    EXPECT_EQ(FixedFieldText(record_->FamilyProductKey), c.family);
+    EXPECT_EQ(FixedFieldText(record_->FamilyID), c.family);
+    EXPECT_EQ(FixedFieldText(record_->ProductKey), c.productKey);
   }
 }
 
 TEST_F(ProductIdentityTest, WithoutAUnitTypeListTheKeysStayAsTheyWere) {
-  SetField(record_->FamilyID, "OLD");
+  CopyFixedText(record_->FamilyID, "OLD");
   record_->VSelectedUnitType = 1.0f;
   EXPECT_FALSE(library_->GetToDlgVarFamilyID(record_.get()));
-  EXPECT_EQ(FieldText(record_->FamilyID), "OLD");
+  EXPECT_EQ(FixedFieldText(record_->FamilyID), "OLD");
 }
 
 TEST_F(ProductIdentityTest, AFullWidthItemTextFillsTheFieldAndNoMore) {
   const std::string wide(40, 'W');
   SetUnitTypeList({{wide, wide}});
   record_->VSelectedUnitType = 1.0f;
-  SetField(record_->ID, "NEXT FIELD");
+  CopyFixedText(record_->ID, "NEXT FIELD");
   ASSERT_TRUE(library_->GetToDlgVarFamilyID(record_.get()));
-  EXPECT_EQ(FieldText(record_->FamilyID), wide.substr(0, 32));
-  EXPECT_EQ(FieldText(record_->ID), "NEXT FIELD");
+  EXPECT_EQ(FixedFieldText(record_->FamilyID), wide.substr(0, 32));
+  EXPECT_EQ(FixedFieldText(record_->ID), "NEXT FIELD");
 }
 
 // Slot 25 picks the first member whose option parameters suit the choices.
@@ -231,42 +221,42 @@ TEST_F(MemberChoiceTest, TheFirstMemberThatSuitsTheChoicesIsTaken) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.family) + " -> " + c.id);
-    SetField(record_->ClassID, "AFA");
-    SetField(record_->FamilyID, c.family);
+    CopyFixedText(record_->ClassID, "AFA");
+    CopyFixedText(record_->FamilyID, c.family);
     Choose(c.pre, c.after, c.silencer, c.side);
     EXPECT_EQ(library_->GetToDlgVarID(record_.get()), c.found);
-    EXPECT_EQ(FieldText(record_->ID), c.id);
+    EXPECT_EQ(FixedFieldText(record_->ID), c.id);
   }
 }
 
 TEST_F(MemberChoiceTest, ModelParametersAreThoseOfTheMemberTakenWithoutTrailingBlanks) {
-  SetField(record_->ClassID, "AFA");
-  SetField(record_->FamilyID, "PAD");
+  CopyFixedText(record_->ClassID, "AFA");
+  CopyFixedText(record_->FamilyID, "PAD");
   ASSERT_TRUE(library_->GetToDlgVarID(record_.get()));
-  EXPECT_EQ(FieldText(record_->qmdParams), "TYP=L;");
+  EXPECT_EQ(FixedFieldText(record_->qmdParams), "TYP=L;");
 }
 
 TEST_F(MemberChoiceTest, MembersWithoutModelParametersAreNeverTaken) {
-  SetField(record_->ClassID, "AFA");
-  SetField(record_->FamilyID, "NOPARAMS");
-  SetField(record_->qmdParams, "OLD=1;");
+  CopyFixedText(record_->ClassID, "AFA");
+  CopyFixedText(record_->FamilyID, "NOPARAMS");
+  CopyFixedText(record_->qmdParams, "OLD=1;");
   EXPECT_FALSE(library_->GetToDlgVarID(record_.get()));
-  EXPECT_EQ(FieldText(record_->ID), "NOPARAMS B");
-  EXPECT_EQ(FieldText(record_->qmdParams), "OLD=1;");
+  EXPECT_EQ(FixedFieldText(record_->ID), "NOPARAMS B");
+  EXPECT_EQ(FixedFieldText(record_->qmdParams), "OLD=1;");
 }
 
 TEST_F(MemberChoiceTest, AnEmptyClassIsSetBeforeTheMembersAreReadAgain) {
-  SetField(record_->FamilyID, "INSP");
+  CopyFixedText(record_->FamilyID, "INSP");
   EXPECT_TRUE(library_->GetToDlgVarID(record_.get()));
-  EXPECT_EQ(FieldText(record_->ClassID), "AFA");
-  EXPECT_EQ(FieldText(record_->ID), "INSP R");
+  EXPECT_EQ(FixedFieldText(record_->ClassID), "AFA");
+  EXPECT_EQ(FixedFieldText(record_->ID), "INSP R");
 }
 
 TEST_F(MemberChoiceTest, AnUnknownFamilyLeavesTheIdentityAsItWas) {
-  SetField(record_->FamilyID, "NO SUCH FAMILY");
-  SetField(record_->ID, "OLD");
+  CopyFixedText(record_->FamilyID, "NO SUCH FAMILY");
+  CopyFixedText(record_->ID, "OLD");
   EXPECT_FALSE(library_->GetToDlgVarID(record_.get()));
-  EXPECT_EQ(FieldText(record_->ID), "OLD");
+  EXPECT_EQ(FixedFieldText(record_->ID), "OLD");
 }
 
 TEST_F(ProductIdentityTest, AMissingUnitIsReportedAndTheNextMemberExamined) {
@@ -276,11 +266,11 @@ TEST_F(ProductIdentityTest, AMissingUnitIsReportedAndTheNextMemberExamined) {
       Unit(longKey, "TYP=R;"),
       Unit("FAM U", "TYP=L;"),
   }));
-  SetField(record_->ClassID, "AFA");
-  SetField(record_->FamilyID, "FAM");
+  CopyFixedText(record_->ClassID, "AFA");
+  CopyFixedText(record_->FamilyID, "FAM");
   ReportCapture capture;
   EXPECT_TRUE(library_->GetToDlgVarID(record_.get()));
-  EXPECT_EQ(FieldText(record_->ID), "FAM U");
+  EXPECT_EQ(FixedFieldText(record_->ID), "FAM U");
   EXPECT_TRUE(capture.OnlyReportIs(PDebugReport::kWarning,
                                    "Record ((AFA):" + longKey.substr(0, 30) + ") not found!",
                                    "Bl\\ComboListGetData", "C_BLDll2::GetToDlgVarID"));
@@ -292,13 +282,13 @@ TEST_F(ProductIdentityTest, ModelParametersAsWideAsTheFieldFillItSafely) {
   std::string params = "TYP=L;EPH=2;";
   while (params.size() < 600) params += "X=0;";
   UseProducts(Join({Family("WIDE", {"WIDE U"}), Unit("WIDE U", params.c_str())}));
-  SetField(record_->ClassID, "AFA");
-  SetField(record_->FamilyID, "WIDE");
-  SetField(record_->qmdParamsOriginal, "NEXT FIELD");
+  CopyFixedText(record_->ClassID, "AFA");
+  CopyFixedText(record_->FamilyID, "WIDE");
+  CopyFixedText(record_->qmdParamsOriginal, "NEXT FIELD");
   Choose(kElectricHeater, 0, 0, kInspectionLeft);
   EXPECT_TRUE(library_->GetToDlgVarID(record_.get()));
-  EXPECT_EQ(FieldText(record_->qmdParams), params.substr(0, 512));
-  EXPECT_EQ(FieldText(record_->qmdParamsOriginal), "NEXT FIELD");
+  EXPECT_EQ(FixedFieldText(record_->qmdParams), params.substr(0, 512));
+  EXPECT_EQ(FixedFieldText(record_->qmdParamsOriginal), "NEXT FIELD");
 }
 
 TEST_F(ProductIdentityTest, DeviceAttributesFillTheWholeIdentityAndTheNotes) {
@@ -319,21 +309,21 @@ TEST_F(ProductIdentityTest, DeviceAttributesFillTheWholeIdentityAndTheNotes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);
-    SetField(record_->ClassID, "XX");
-    SetField(record_->familyNote, "stale family note");
-    SetField(record_->deviceNote, "stale device note");
+    CopyFixedText(record_->ClassID, "XX");
+    CopyFixedText(record_->familyNote, "stale family note");
+    CopyFixedText(record_->deviceNote, "stale device note");
     record_->VSelectedUnitType = c.chosen;
     EXPECT_TRUE(library_->GetToDlgVarDeviceAttributes(record_.get()));
-    EXPECT_EQ(FieldText(record_->ClassID), "AFA");
-    EXPECT_EQ(FieldText(record_->FamilyID), "FAM N");
-    EXPECT_EQ(FieldText(record_->FamilyProductKey), "FAM N");
-    EXPECT_EQ(FieldText(record_->ID), "FAM N L");
-    EXPECT_EQ(FieldText(record_->qmdParams), "TYP=L;");
-    EXPECT_EQ(FieldText(record_->familyNote), "Family note");
+    EXPECT_EQ(FixedFieldText(record_->ClassID), "AFA");
+    EXPECT_EQ(FixedFieldText(record_->FamilyID), "FAM N");
+    EXPECT_EQ(FixedFieldText(record_->FamilyProductKey), "FAM N");
+    EXPECT_EQ(FixedFieldText(record_->ID), "FAM N L");
+    EXPECT_EQ(FixedFieldText(record_->qmdParams), "TYP=L;");
+    EXPECT_EQ(FixedFieldText(record_->familyNote), "Family note");
     // Slot 19 leaves ProductKey alone; the note follows what it holds.
-    SetField(record_->ProductKey, c.productKey);
+    CopyFixedText(record_->ProductKey, c.productKey);
     EXPECT_TRUE(library_->GetToDlgVarDeviceAttributes(record_.get()));
-    EXPECT_EQ(FieldText(record_->deviceNote), c.deviceNote);
+    EXPECT_EQ(FixedFieldText(record_->deviceNote), c.deviceNote);
     EXPECT_EQ(std::string(record_->deviceNote, 512).find_first_not_of('\0') == std::string::npos,
               std::string(c.deviceNote).empty());
   }

@@ -41,11 +41,6 @@ using korrin_test::UnitRecord;
 const char kFamily[] = "FAM";
 const int kSpectrum = 10;
 
-template <std::size_t N>
-void SetField(char (&field)[N], const char* text) {
-  CopyFixedText(field, N, text);
-}
-
 // A copy of a packed record member: expectations take their arguments by
 // reference, which a misaligned member cannot bind.
 template <typename T>
@@ -121,7 +116,7 @@ class ResultsTest : public korrin_test::LibraryRecordTest {
       productKey = "PRODUCT";
       records.push_back(UnitRecord(productKey, {TextAttribute(1502, deviceNote)}));
     }
-    SetField(record_->ProductKey, productKey.c_str());
+    CopyFixedText(record_->ProductKey, productKey.c_str());
     UseProducts(JoinRecords(records));
     auto list = KORRIN_PACKED_FIELD(record_.get(), UnitTypeList);
     library_->FreeComboListData(list.get());
@@ -131,12 +126,12 @@ class ResultsTest : public korrin_test::LibraryRecordTest {
 
   void Enter(const char* supplyFlow, const char* extractFlow, const char* supplyAir,
              const char* outdoorAir, const char* extractAir, const char* exhaustAir) {
-    SetField(record_->IEditSupply_LS, supplyFlow);
-    SetField(record_->IEditExtract_LS, extractFlow);
-    SetField(record_->IEditSupplyAir_PA, supplyAir);
-    SetField(record_->IEditOutdoorAir_PA, outdoorAir);
-    SetField(record_->IEditExtractAir_PA, extractAir);
-    SetField(record_->IEditExhaustAir_PA, exhaustAir);
+    CopyFixedText(record_->IEditSupply_LS, supplyFlow);
+    CopyFixedText(record_->IEditExtract_LS, extractFlow);
+    CopyFixedText(record_->IEditSupplyAir_PA, supplyAir);
+    CopyFixedText(record_->IEditOutdoorAir_PA, outdoorAir);
+    CopyFixedText(record_->IEditExtractAir_PA, extractAir);
+    CopyFixedText(record_->IEditExhaustAir_PA, exhaustAir);
   }
 
   // Runs GetResults on the record's own list and returns the lines, checking

@@ -59,16 +59,6 @@ std::string Join(const std::vector<std::string>& records) {
   return json;
 }
 
-template <std::size_t N>
-void SetField(char (&field)[N], const char* text) {
-  CopyFixedText(field, N, text);
-}
-
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return FixedFieldText(field, N);
-}
-
 // The inputs of the dialog that the search reads; empty unless set.
 struct Inputs {
   const char* outdoorPa = "";
@@ -126,14 +116,14 @@ class UnitTypeListTest : public korrin_test::LibraryTest {
   }
 
   void Enter(const Inputs& inputs) {
-    SetField(record_->IEditOutdoorAir_PA, inputs.outdoorPa);
-    SetField(record_->IEditSupplyAir_PA, inputs.supplyPa);
-    SetField(record_->IEditTotal_PA, inputs.totalPa);
-    SetField(record_->IEditExtractAir_PA, inputs.extractPa);
-    SetField(record_->IEditExhaustAir_PA, inputs.exhaustPa);
-    SetField(record_->IEditTotal2_PA, inputs.total2Pa);
-    SetField(record_->IEditSupply_LS, inputs.supplyLs);
-    SetField(record_->IEditExtract_LS, inputs.extractLs);
+    CopyFixedText(record_->IEditOutdoorAir_PA, inputs.outdoorPa);
+    CopyFixedText(record_->IEditSupplyAir_PA, inputs.supplyPa);
+    CopyFixedText(record_->IEditTotal_PA, inputs.totalPa);
+    CopyFixedText(record_->IEditExtractAir_PA, inputs.extractPa);
+    CopyFixedText(record_->IEditExhaustAir_PA, inputs.exhaustPa);
+    CopyFixedText(record_->IEditTotal2_PA, inputs.total2Pa);
+    CopyFixedText(record_->IEditSupply_LS, inputs.supplyLs);
+    CopyFixedText(record_->IEditExtract_LS, inputs.extractLs);
   }
 
   // Builds the list and returns the texts of its items.
@@ -145,7 +135,7 @@ class UnitTypeListTest : public korrin_test::LibraryTest {
   std::vector<std::string> Texts() {
     std::vector<std::string> texts;
     const int count = library_->GetComboListDataCount(&list_);
-    for (int i = 0; i < count; ++i) texts.push_back(FieldText(list_[i].Text));
+    for (int i = 0; i < count; ++i) texts.push_back(FixedFieldText(list_[i].Text));
     return texts;
   }
 
@@ -176,17 +166,17 @@ TEST_F(UnitTypeListTest, NoInputsListEveryFamilyWithAUnitThatPassesTheBrandTest)
   ASSERT_EQ(library_->GetComboListDataCount(&list_), 3);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(list_[i].Value, static_cast<float>(i + 1));
-    EXPECT_EQ(FieldText(list_[i].FamilyID), FieldText(list_[i].Text));
-    EXPECT_EQ(FieldText(list_[i].ProductKey), "");
+    EXPECT_EQ(FixedFieldText(list_[i].FamilyID), FixedFieldText(list_[i].Text));
+    EXPECT_EQ(FixedFieldText(list_[i].ProductKey), "");
   }
   // The item keeps the parameters of the first unit that passed, trimmed.
-  EXPECT_EQ(FieldText(list_[0].qmdParams), "TYP=R;");
-  EXPECT_EQ(FieldText(list_[1].qmdParams), "TYP=R;");
-  EXPECT_EQ(FieldText(list_[2].qmdParams), "TYP=L;");
+  EXPECT_EQ(FixedFieldText(list_[0].qmdParams), "TYP=R;");
+  EXPECT_EQ(FixedFieldText(list_[1].qmdParams), "TYP=R;");
+  EXPECT_EQ(FixedFieldText(list_[2].qmdParams), "TYP=L;");
   // The record was left with the last unit examined.
-  EXPECT_EQ(FieldText(record_->ID), "FAM BL L");
-  EXPECT_EQ(FieldText(record_->FamilyID), "FAM BRAND LATER");
-  EXPECT_EQ(FieldText(record_->qmdParamsOriginal), "TYP=L;");
+  EXPECT_EQ(FixedFieldText(record_->ID), "FAM BL L");
+  EXPECT_EQ(FixedFieldText(record_->FamilyID), "FAM BRAND LATER");
+  EXPECT_EQ(FixedFieldText(record_->qmdParamsOriginal), "TYP=L;");
 }
 
 TEST_F(UnitTypeListTest, EnteredValuesFilterTheFamiliesByTheirUnitsLimits) {
@@ -275,7 +265,7 @@ TEST_F(UnitTypeListTest, AMissingUnitRecordIsReportedAndSkipped) {
   EXPECT_EQ(report.message, "Record ((AFA):" + longKey.substr(0, 30) + ") not found!");
   EXPECT_EQ(report.source, "Bl\\ComboListGetData");
   EXPECT_EQ(report.function, "C_BLDll2::GetComboUnitType");
-  EXPECT_EQ(FieldText(list_[0].qmdParams), "TYP=L;");
+  EXPECT_EQ(FixedFieldText(list_[0].qmdParams), "TYP=L;");
 }
 
 TEST_F(UnitTypeListTest, WithoutFamiliesTheListHoldsTheNoUnitItem) {
@@ -283,7 +273,7 @@ TEST_F(UnitTypeListTest, WithoutFamiliesTheListHoldsTheNoUnitItem) {
   ASSERT_FALSE(NoUnitText().empty());
   EXPECT_EQ(Search(), (std::vector<std::string>{NoUnitText()}));
   EXPECT_EQ(list_[0].Value, 1.0f);
-  EXPECT_EQ(FieldText(list_[0].FamilyID), "");
+  EXPECT_EQ(FixedFieldText(list_[0].FamilyID), "");
 }
 
 TEST_F(UnitTypeListTest, WithoutAnOpenDatabaseTheListHoldsTheNoUnitItemQuietly) {
