@@ -65,10 +65,8 @@ class UpdateSetup {
 
 // Argument 0: database (0 demo, 1 generated); argument 1: refresh.
 void BM_DlgVarUpdateVar(benchmark::State& state) {
-  const bool synthetic = state.range(0) != 0;
+  const std::string path = korrin_bench::DatabasePath(state.range(0) != 0);
   const bool refresh = state.range(1) != 0;
-  const std::string path = synthetic ? korrin_bench::SyntheticDatabasePath()
-                                     : korrin_bench::ProgramDirectory() + "/Korrin_19d.qpd";
   UpdateSetup setup(path);
   if (!setup.ready()) {
     state.SkipWithError(("cannot open " + path).c_str());

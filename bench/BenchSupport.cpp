@@ -44,6 +44,8 @@ const std::string& BenchDirectory() {
   return dir;
 }
 
+std::string DemoDatabasePath() { return ProgramDirectory() + "/Korrin_19d.qpd"; }
+
 const std::string& SyntheticDatabasePath() {
   static const std::string path = [] {
     if (BenchDirectory().empty()) return std::string();
@@ -56,6 +58,10 @@ const std::string& SyntheticDatabasePath() {
     return file;
   }();
   return path;
+}
+
+std::string DatabasePath(bool synthetic) {
+  return synthetic ? SyntheticDatabasePath() : DemoDatabasePath();
 }
 
 BenchLibrary::BenchLibrary(const std::string& databasePath) {

@@ -1,7 +1,7 @@
 // Shared set-up of the library benchmarks: the program directory with the
 // built data files, a private directory per run for the settings and logs
-// of the library objects, a generated database of many AHU families, and a
-// library object working on one product database.
+// of the library objects, the demo database and a generated database of many
+// AHU families, and a library object working on one product database.
 #ifndef KORRIN_BENCH_BENCHSUPPORT_H_
 #define KORRIN_BENCH_BENCHSUPPORT_H_
 
@@ -21,6 +21,9 @@ std::string ProgramDirectory();
 // could not be made.
 const std::string& BenchDirectory();
 
+// The demo database Korrin_19d.qpd of the program directory.
+std::string DemoDatabasePath();
+
 // Families of the generated database.
 constexpr int kSyntheticFamilies = 1000;
 
@@ -28,6 +31,10 @@ constexpr int kSyntheticFamilies = 1000;
 // (qpdc::GenerateSyntheticDatabase), written once per run into
 // BenchDirectory(); empty when that failed (the reason is printed).
 const std::string& SyntheticDatabasePath();
+
+// The database a benchmark argument chooses: the generated one when
+// synthetic, otherwise the demo database.
+std::string DatabasePath(bool synthetic);
 
 // A library object made by C_BLDll::Create with databasePath open as its
 // current product database; disposed (closing the database) on

@@ -16,7 +16,6 @@
 namespace {
 
 using korrin_bench::BenchLibrary;
-using korrin_bench::ProgramDirectory;
 
 // A demo family and entered values inside its members' limits.
 struct DemoSelection {
@@ -41,7 +40,7 @@ const DemoSelection kSelections[] = {
 class ResultsSetup {
  public:
   explicit ResultsSetup(const DemoSelection& selection)
-      : bench_(ProgramDirectory() + "/Korrin_19d.qpd"), record_(std::make_unique<DlgVar>()) {
+      : bench_(korrin_bench::DemoDatabasePath()), record_(std::make_unique<DlgVar>()) {
     if (!bench_.ready()) return;
     C_BLDll2* library = bench_.library();
     library->DlgVar_InitVar(record_.get());

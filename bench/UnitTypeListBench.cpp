@@ -17,8 +17,6 @@
 namespace {
 
 using korrin_bench::BenchLibrary;
-using korrin_bench::ProgramDirectory;
-using korrin_bench::SyntheticDatabasePath;
 
 // A library object working on one database file, with an AHU record whose
 // unit type list it owns; everything is released on destruction.
@@ -46,17 +44,14 @@ class SearchSetup {
 // Argument 0: database (0 demo, 1 generated); argument 1: supply flow
 // entered in l/s, 0 for none.
 void BM_GetComboUnitType(benchmark::State& state) {
-  const bool synthetic = state.range(0) != 0;
-  const std::string path =
-      synthetic ? SyntheticDatabasePath() : ProgramDirectory() + "/Korrin_19d.qpd";
+  const std::string path = korrin_bench::DatabasePath(state.range(0) != 0);
   SearchSetup setup(path);
   if (!setup.ready()) {
     state.SkipWithError(("cannot open " + path).c_str());
     return;
   }
   if (state.range(1) > 0) {
-    CopyFixedText(setup.record()->IEditSupply_LS, sizeof(setup.record()->IEditSupply_LS),
-                  std::to_string(state.range(1)).c_str());
+    CopyFixedText(setup.record()->IEditSupply_LS, std::to_string(state.range(1)).c_str());
   }
   for (auto _ : state) {
     benchmark::DoNotOptimize(setup.Search());

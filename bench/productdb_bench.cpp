@@ -34,7 +34,7 @@ void CollectUnitKeys(BenchDatabase* db) {
 BenchDatabase& Demo() {
   static BenchDatabase db = [] {
     BenchDatabase d;
-    d.path = korrin_bench::ProgramDirectory() + "/Korrin_19d.qpd";
+    d.path = korrin_bench::DemoDatabasePath();
     d.handle = pdb_open_database(nullptr, d.path.c_str(), 0);
     if (d.handle >= 0) CollectUnitKeys(&d);
     return d;
