@@ -14,6 +14,7 @@
 #include "Bl/ListArguments.h"
 #include "Bl/FamilyMembers.h"
 #include "Bl/FixedText.h"
+#include "Bl/OptionCodes.h"
 #include "Bl/Report.h"
 #include "Bl/UnitFilter.h"
 #include "UtilityLib/PDebug.h"
@@ -24,16 +25,6 @@ const char kSource[] = "Bl\\ComboListGetData";
 
 const int kAttributeModelParameters = 1507;
 const int kModelParametersWidth = 512;
-
-// Option codes: the items' values, the record's choice values and the text
-// numbers of the items' texts.
-const int kInspectionLeft = 10029;
-const int kInspectionRight = 10030;
-const int kNoHeater = 10039;
-const int kElectricHeater = 10041;
-const int kWaterHeater = 10042;
-const int kWithSilencer = 10046;
-const int kWithoutSilencer = 10047;
 
 // Parameter values.
 const int kNotAvailable = 0;

@@ -9,6 +9,7 @@
 #include "Bl/C_BLDll2.h"
 #include "Bl/FamilyMembers.h"
 #include "Bl/FixedText.h"
+#include "Bl/OptionCodes.h"
 #include "Bl/Report.h"
 #include "UtilityLib/PDebug.h"
 
@@ -21,15 +22,6 @@ const char kAhuClass[] = "AFA";
 const int kAttributeNote = 1502;
 const int kAttributeModelParameters = 1507;
 const int kTextFieldWidth = 512;  // qmdParams and the notes
-
-// Option codes of the record's choice fields (text numbers).
-const float kNoHeater = 10039;
-const float kElectricHeater = 10041;
-const float kWaterHeater = 10042;
-const float kWithSilencer = 10046;
-const float kWithoutSilencer = 10047;
-const float kInspectionLeft = 10029;
-const float kInspectionRight = 10030;
 
 // The option parameters of a member unit; absent ones are -1 (TYP the byte
 // 255). Value 1 means built in, 2 optional, 0 not available.
