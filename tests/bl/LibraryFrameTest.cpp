@@ -1,6 +1,7 @@
 // The library object: creation, the fatal text database failure, slots 1 to
 // 5 and the check of the database location in the settings store.
 #include <dirent.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "Bl/C_BLDll2.h"
+#include "Bl/LibraryModule.h"
 #include "Bl/RegistryAccess.h"
 #include "UtilityLib/MemoryTracking.h"
 #include "UtilityLib/PRegistryApp.h"
@@ -64,6 +66,16 @@ TEST_F(LibraryFrameTest, FreshObjectAnswersSlotsOneToFive) {
   EXPECT_EQ(std::string(static_cast<C_BLDll2*>(library)->ProgramDirectory), ProgramDir());
   EXPECT_EQ(C_BLDll::Dispose(library), 0);
   EXPECT_EQ(C_BLDll::Dispose(nullptr), 0);
+}
+
+TEST(LibraryModule, LoadingTheLibraryPreparedItsModuleAndDiagramLock) {
+  Dl_info info;
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&C_BLDll::Create), &info), 0);
+  EXPECT_EQ(LibraryModuleHandle(), info.dli_fbase);
+  CriticalSection* lock = LibraryCriticalSection();
+  ASSERT_NE(lock, nullptr);
+  EnterCriticalSection(lock);
+  LeaveCriticalSection(lock);
 }
 
 TEST_F(LibraryFrameTest, CreateArgumentsDoNotChangeTheObject) {
