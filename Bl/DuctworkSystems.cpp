@@ -16,7 +16,6 @@
 
 namespace {
 
-const char kSource[] = "Bl\\ComboListGetData";
 
 // Types of ductwork system (DuctworkSystem::TypeID).
 const int kSupplySystem = 0;

@@ -19,7 +19,6 @@
 
 namespace {
 
-const char kSource[] = "Bl\\ComboListGetData";
 const char kFunction[] = "C_BLDll2::GetResults";
 const int kTextTitle = 10069;
 const int kLineSize = 1024;
