@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // Types of ductwork system (DuctworkSystem::TypeID).
 const int kSupplySystem = 0;
 const int kExtractSystem = 1;
