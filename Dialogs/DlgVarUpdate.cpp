@@ -22,7 +22,8 @@ const int kDisabled = -2;
 const int kThirdState = -3;
 const double kHeightLimit = 10000.0;  // mm, either side of the reference
 
-bool Filled(const char* field, std::size_t width) { return !FixedFieldText(field, width).empty(); }
+// A text field holds something when its first byte is not the terminator.
+bool Filled(const char* field) { return field[0] != 0; }
 
 // A list operation of the library object.
 using ListOperation = int (C_BLDll2::*)(ComboListData**, DlgVar*);
@@ -43,7 +44,7 @@ bool SelectionComplete(const DlgVar* record) {
                                   record->IEditExtractAir_PA, record->IEditExhaustAir_PA,
                                   record->IEditSupply_LS,     record->IEditExtract_LS};
   for (const char* field : required) {
-    if (!Filled(field, 8)) return false;
+    if (!Filled(field)) return false;
   }
   std::string heightText = FixedFieldText(record->IEditHeightFromBottom_MM, 8);
   double height = std::strtod(heightText.c_str(), nullptr);
@@ -92,7 +93,7 @@ int C_BLDll2::DlgVar_UpdateVar(DlgVar* record, bool checkDatabaseA, bool checkDa
   GetToDlgVarFamilyID(record);
   GetToDlgVarProductKey(record);
   GetToDlgVarID(record);
-  bool hasFamily = Filled(record->FamilyID, sizeof(record->FamilyID));
+  bool hasFamily = Filled(record->FamilyID);
   if (!hasFamily) std::memset(record->ID, 0, sizeof(record->ID));
 
   record->StateDatabaseButton1 = kEnabled;
