@@ -12,6 +12,7 @@
 
 #include "Bl/C_BLDll2.h"
 #include "Bl/FixedText.h"
+#include "Bl/OptionCodes.h"
 #include "Bl/Report.h"
 #include "UtilityLib/MemoryTracking.h"
 #include "UtilityLib/TextAPI.h"
@@ -23,9 +24,6 @@ const char kSource[] = "Bl\\ComboListGetData";
 // Room for five accessories and the terminator item.
 const std::size_t kAccessoryItems = 6;
 
-const int kTextCeilingMountingPlate = 10032;
-const int kTextWithSilencer = 10046;
-
 // Product code attribute of product database records.
 const int kAttributeProductCode = 1505;
 // Width of product codes and record keys, and the shortest buffer that holds
@@ -35,13 +33,6 @@ const int kCodeWidth = 32;
 // Plate codes of the model parameter "KAT".
 const int kPlateBuiltIn = 1;
 const int kPlateOptional = 2;
-
-// The user's plate choice, read as a byte: the record's initialisation
-// leaves the field alone, so it may hold any byte, which counts as true.
-bool PlateChoice(const DlgVar* record) {
-  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(record);
-  return bytes[offsetof(DlgVar, lastCeilingWithoutMountingPlateSelection)] != 0;
-}
 
 }  // namespace
 
@@ -71,7 +62,7 @@ int C_BLDll2::GetAccessories(AccessoryItem** array, DlgVar* record) {
   *array = items;
 
   // A unit with silencer has no room for the plate.
-  if (std::fabs(static_cast<double>(record->VSelectedSilencer) - kTextWithSilencer) < 0.0001) {
+  if (std::fabs(static_cast<double>(record->VSelectedSilencer) - kWithSilencer) < 0.0001) {
     return 0;
   }
   const std::string params = FixedFieldText(record->qmdParams, sizeof(record->qmdParams));
@@ -80,8 +71,8 @@ int C_BLDll2::GetAccessories(AccessoryItem** array, DlgVar* record) {
   int plate = 0;
   GetQModelIntParam(params.c_str(), "KAT", &plate);
   AccessoryItem& item = items[0];
-  CopyFixedText(item.Text, sizeof(item.Text), TextAPI_Str(TextHandle, kTextCeilingMountingPlate));
-  item.Checked = plate == kPlateBuiltIn || (plate == kPlateOptional && PlateChoice(record));
+  CopyFixedText(item.Text, sizeof(item.Text), TextAPI_Str(TextHandle, kCeilingMountingPlate));
+  item.Checked = plate == kPlateBuiltIn || (plate == kPlateOptional && CeilingPlateChosen(record));
   item.Spare = 0;
   return 0;
 }

@@ -19,6 +19,7 @@
 
 #include "Bl/C_BLDll2.h"
 #include "Bl/FixedText.h"
+#include "Bl/OptionCodes.h"
 #include "Bl/Report.h"
 #include "UtilityLib/Strings.h"
 #include "UtilityLib/TextAPI.h"
@@ -206,24 +207,10 @@ namespace {
 
 const char kSelectionSource[] = "Bl\\ComboListGetData";
 
-// Text numbers of the option choices.
-const int kTextInspectionSideLeft = 10029;
-const int kTextCeilingMountingPlate = 10032;
-const int kTextElectricHeater = 10041;
-const int kTextWaterHeater = 10042;
-const int kTextWithSilencer = 10046;
-
 // A choice field holds the Value of a list item; the lists find items with
 // this tolerance too.
 bool IsChoice(float value, int textNumber) {
   return std::fabs(static_cast<double>(value) - textNumber) < 0.0001;
-}
-
-// The user's plate choice. Read as a byte: the field is not set by the
-// record's initialisation and may hold any byte, which counts as true.
-bool PlateChoice(const DlgVar* record) {
-  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(record);
-  return bytes[offsetof(DlgVar, lastCeilingWithoutMountingPlateSelection)] != 0;
 }
 
 }  // namespace
@@ -256,7 +243,7 @@ bool C_BLDll2::FixQModelParameters(DlgVar* record) {
   const float preHeater = record->VSelectedPreHeater;
   const float afterHeater = record->VSelectedAfterHeater;
   if (hasTyp) {
-    typ = IsChoice(record->VSelectedInspectionSide, kTextInspectionSideLeft) ? 'L' : 'R';
+    typ = IsChoice(record->VSelectedInspectionSide, kInspectionLeft) ? 'L' : 'R';
     applied = SetQModelCharParam(text, size, "TYP", typ) && applied;
   }
   const struct {
@@ -264,11 +251,11 @@ bool C_BLDll2::FixQModelParameters(DlgVar* record) {
     const char* key;
     int value;
   } choices[] = {
-      {hasSil, "SIL", IsChoice(record->VSelectedSilencer, kTextWithSilencer) ? 1 : 0},
-      {hasEph, "EPH", IsChoice(preHeater, kTextElectricHeater) ? 1 : 0},
-      {hasWph, "WPH", IsChoice(preHeater, kTextWaterHeater) ? 1 : 0},
-      {hasEah, "EAH", IsChoice(afterHeater, kTextElectricHeater) ? 1 : 0},
-      {hasWah, "WAH", IsChoice(afterHeater, kTextWaterHeater) ? 1 : 0},
+      {hasSil, "SIL", IsChoice(record->VSelectedSilencer, kWithSilencer) ? 1 : 0},
+      {hasEph, "EPH", IsChoice(preHeater, kElectricHeater) ? 1 : 0},
+      {hasWph, "WPH", IsChoice(preHeater, kWaterHeater) ? 1 : 0},
+      {hasEah, "EAH", IsChoice(afterHeater, kElectricHeater) ? 1 : 0},
+      {hasWah, "WAH", IsChoice(afterHeater, kWaterHeater) ? 1 : 0},
   };
   for (const auto& choice : choices) {
     if (choice.found) applied = SetQModelIntParam(text, size, choice.key, choice.value) && applied;
@@ -277,8 +264,8 @@ bool C_BLDll2::FixQModelParameters(DlgVar* record) {
   // The plate offered among the accessories takes the user's choice.
   if (hasKat) {
     char plateText[sizeof(AccessoryItem::Text)];
-    CopyFixedText(plateText, sizeof(plateText), TextAPI_Str(TextHandle, kTextCeilingMountingPlate));
-    const bool plateChosen = PlateChoice(record);
+    CopyFixedText(plateText, sizeof(plateText), TextAPI_Str(TextHandle, kCeilingMountingPlate));
+    const bool plateChosen = CeilingPlateChosen(record);
     for (const AccessoryItem* item = record->Accessories; item != nullptr && item->Text[0] != '\0';
          ++item) {
       if (std::strncmp(item->Text, plateText, sizeof(plateText)) != 0) continue;
