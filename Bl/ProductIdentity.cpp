@@ -95,7 +95,6 @@ bool CopyChosenUnitTypeText(C_BLDll2& library, DlgVar* record, ItemText which, c
   const ComboListData* item = library.FindComboListDataItem(&list, chosen);
   if (item == nullptr) return false;
   const char* text = which == ItemText::kFamilyID ? item->FamilyID : item->ProductKey;
-  std::memset(destination, 0, width);
   CopyFixedText(destination, width, text);
   return true;
 }
@@ -107,6 +106,16 @@ void ReadNote(int16_t database, const std::string& recordClass, const std::strin
   if (ReadTextIntoField(database, recordClass, key, kAttributeNote, note, kTextFieldWidth) <= 0) {
     std::memset(note, 0, kTextFieldWidth);
   }
+}
+
+// ClassID names the AHU records; reported under function for a null record.
+bool SetAhuClass(DlgVar* record, const char* function) {
+  if (record == nullptr) {
+    KORRIN_ERROR(kNullRecord, kSource, function);
+    return false;
+  }
+  CopyFixedText(record->ClassID, kAhuClass);
+  return true;
 }
 
 }  // namespace
@@ -132,21 +141,11 @@ bool C_BLDll2::GetToDlgVarDeviceAttributes(DlgVar* record) {
 }
 
 bool C_BLDll2::GetToDlgVarClassID(DlgVar* record) {
-  if (record == nullptr) {
-    KORRIN_ERROR(kNullRecord, kSource, "C_BLDll2::GetToDlgVarClassID");
-    return false;
-  }
-  CopyFixedText(record->ClassID, sizeof(record->ClassID), kAhuClass);
-  return true;
+  return SetAhuClass(record, "C_BLDll2::GetToDlgVarClassID");
 }
 
 bool C_BLDll2::GetToDlgVarClassID2(DlgVar* record) {
-  if (record == nullptr) {
-    KORRIN_ERROR(kNullRecord, kSource, "C_BLDll2::GetToDlgVarClassID2");
-    return false;
-  }
-  CopyFixedText(record->ClassID, sizeof(record->ClassID), kAhuClass);
-  return true;
+  return SetAhuClass(record, "C_BLDll2::GetToDlgVarClassID2");
 }
 
 bool C_BLDll2::GetToDlgVarFamilyProductKey(DlgVar* record) {
@@ -183,9 +182,9 @@ bool C_BLDll2::GetToDlgVarID(DlgVar* record) {
   }
   AhuFamilyMembers members;
   const int count = members.Read(*this, record);
+  const std::string recordClass = FixedFieldText(record->ClassID);
   for (int i = 0; i < count; ++i) {
     if (!members.Name(i, record->ID)) continue;
-    const std::string recordClass = FixedFieldText(record->ClassID, sizeof(record->ClassID));
     const std::string id = FixedFieldText(record->ID, sizeof(record->ID));
     // The unit record is looked up only to know that it exists.
     if (pdb_find_record(DatabaseHandle, recordClass.c_str(), id.c_str(), 0) == nullptr) {
