@@ -43,6 +43,9 @@ const int kFlowDataLimitsOffset = 6;
 
 const char kBrandWord[] = "korrin";
 
+static_assert(sizeof(DlgVar::qmdParamsOriginal) == sizeof(DlgVar::qmdParams),
+              "the original model parameters are a copy of the same width");
+
 // True for a family record of the AHU class.
 bool IsAhuFamily(int16_t database, PdbRecord* record) {
   int32_t kind = 0;
@@ -75,10 +78,10 @@ bool ListFamilyIfAnyUnitFits(C_BLDll2& library, ComboListData** list, DlgVar* re
 
   AhuFamilyMembers members;
   const int memberCount = members.Read(library, record);
+  const std::string recordClass = FixedFieldText(record->ClassID);
   bool listed = false;
   for (int i = 0; i < memberCount; ++i) {
     if (!members.Name(i, record->ID)) continue;
-    const std::string recordClass = FixedFieldText(record->ClassID, sizeof(record->ClassID));
     const std::string id = FixedFieldText(record->ID, sizeof(record->ID));
     PdbRecord* unit = pdb_find_record(database, recordClass.c_str(), id.c_str(), 0);
     if (unit == nullptr) {
@@ -87,10 +90,11 @@ bool ListFamilyIfAnyUnitFits(C_BLDll2& library, ComboListData** list, DlgVar* re
                      kSource, kFunction);
       continue;
     }
-    ReadTextIntoField(database, recordClass, id, kAttributeModelParameters, record->qmdParams,
-                      sizeof(record->qmdParams));
-    ReadTextIntoField(database, recordClass, id, kAttributeModelParameters,
-                      record->qmdParamsOriginal, sizeof(record->qmdParamsOriginal));
+    // The original string is the same attribute: read once, copied over.
+    if (ReadTextIntoField(database, recordClass, id, kAttributeModelParameters, record->qmdParams,
+                          sizeof(record->qmdParams)) > 0) {
+      std::memcpy(record->qmdParamsOriginal, record->qmdParams, sizeof(record->qmdParamsOriginal));
+    }
     TrimFieldText(record->qmdParams, sizeof(record->qmdParams));
     TrimFieldText(record->qmdParamsOriginal, sizeof(record->qmdParamsOriginal));
 
