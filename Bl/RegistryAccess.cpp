@@ -6,7 +6,6 @@
 
 #include "Bl/FixedText.h"
 
-#include <cstdio>
 #include <cstring>
 #include <locale>
 #include <memory>
@@ -14,9 +13,6 @@
 #include <vector>
 
 namespace {
-
-// Width of the buffer the settings key path is formatted into.
-const int kKeyPathSize = 1024;
 
 template <typename T>
 int WriteNumber(PRegistryApp* registry, const char* name, T value) {
@@ -179,18 +175,12 @@ std::unique_ptr<PRegistryApp> OpenSettingsKey() {
 
 }  // namespace
 
-std::string SettingsKeyPath() {
-  char path[kKeyPathSize];
-  std::snprintf(path, sizeof(path), "Software\\%s\\%s\\%s", "Korrin", "Korrin",
-                "General\\Settings");
-  return std::string(path);
-}
+std::string SettingsKeyPath() { return "Software\\Korrin\\Korrin\\General\\Settings"; }
 
 int RegWriteText(PRegistryApp* registry, const char* name, const char* field, int width) {
   if (registry == nullptr || field == nullptr) return -1;
   const std::size_t limit = width > 0 ? static_cast<std::size_t>(width) : 0;
-  const std::string text(field, strnlen(field, limit));
-  return registry->WriteText(name, text.c_str());
+  return registry->WriteText(name, FixedFieldText(field, limit).c_str());
 }
 
 // A stored text that fills its whole field is read back whole, without a
