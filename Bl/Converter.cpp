@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Bl/FixedText.h"
 #include "Bl/Report.h"
 #include "UtilityLib/PDebug.h"
 #include "UtilityLib/Strings.h"
@@ -61,9 +62,7 @@ int BL_Converter::NumberToString(double value, char* out, int size, int numberOf
                                              : std::min(numberOfDecimals, kWorkSize);
   char work[kWorkSize] = {};
   std::snprintf(work, sizeof(work), "%.*f", precision, value);
-  const std::size_t length =
-      std::min(std::strlen(work), static_cast<std::size_t>(size) - 1);
-  std::memcpy(out, work, length);
+  CopyTerminatedText(out, static_cast<std::size_t>(size), work);
   return 0;
 }
 
