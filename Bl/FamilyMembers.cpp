@@ -11,14 +11,13 @@
 
 namespace {
 
-// Widths of the record fields the walk reads and writes.
-const int kClassWidth = sizeof(DlgVar::ClassID);
+// Width of the record field the walk writes.
 const int kIdWidth = sizeof(DlgVar::ID);
 static_assert(kIdWidth > kFamilyMemberNameSize, "a member name and its terminator fit ID");
 
 int ReadMembers(void* reader, int16_t database, const DlgVar* record) {
-  const std::string recordClass = FixedFieldText(record->ClassID, kClassWidth);
-  const std::string family = FixedFieldText(record->FamilyID, sizeof(record->FamilyID));
+  const std::string recordClass = FixedFieldText(record->ClassID);
+  const std::string family = FixedFieldText(record->FamilyID);
   const int count = qpfm_read(reader, database, recordClass.c_str(), family.c_str());
   return count > 0 ? count : 0;
 }

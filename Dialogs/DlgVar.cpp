@@ -103,8 +103,7 @@ const RegField kPersistedFields[] = {
     KORRIN_AHU_FIELD("AHUViewDirection", ViewDirection, kInt, 0),
 };
 const std::size_t kPersistedFieldCount = sizeof(kPersistedFields) / sizeof(kPersistedFields[0]);
-static_assert(sizeof(kPersistedFields) / sizeof(kPersistedFields[0]) == 66,
-              "the record persists 66 values");
+static_assert(kPersistedFieldCount == 66, "the record persists 66 values");
 
 #undef KORRIN_AHU_SPECTRUM
 #undef KORRIN_AHU_TEXT
