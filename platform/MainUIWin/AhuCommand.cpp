@@ -5,7 +5,6 @@
 // result, save the inputs for the next run and release the record's lists.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -14,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "Bl/FixedText.h"
 #include "MainUIWin/AhuView.h"
 #include "MainUIWin/Arguments.h"
 #include "MainUIWin/Commands.h"
@@ -74,29 +72,27 @@ bool SetNumberField(const Arguments& args, const char* option, char* field, std:
       return false;
     }
   }
-  std::memset(field, 0, width);
-  std::memcpy(field, value.data(), value.size());
+  SetItemText(field, width, value);
   return true;
 }
 
-double FieldNumber(const char* field, std::size_t width) {
-  return std::strtod(ItemText(field, width).c_str(), nullptr);
-}
-
-bool FieldEmpty(const char* field) { return field[0] == 0; }
+// A number field's value; 0 when it holds no number.
+double FieldNumber(const char (&field)[8]) { return std::strtod(ItemText(field).c_str(), nullptr); }
 
 // The dialog shows the sum of the two part pressures of each side.
 void FillTotals(DlgVar* record) {
-  auto total = [](const char* a, const char* b, char* out) {
-    std::memset(out, 0, 8);
-    if (FieldEmpty(a) && FieldEmpty(b)) return;
+  auto total = [](const char (&a)[8], const char (&b)[8], char (&out)[8]) {
+    if (a[0] == 0 && b[0] == 0) {
+      SetItemText(out, "");
+      return;
+    }
     // The field holds 7 characters; a sum too long for plain notation is
     // written in exponent notation rather than cut.
-    double sum = FieldNumber(a, 8) + FieldNumber(b, 8);
+    double sum = FieldNumber(a) + FieldNumber(b);
     char text[32];
     std::snprintf(text, sizeof(text), "%g", sum);
     if (std::strlen(text) > 7) std::snprintf(text, sizeof(text), "%.1e", sum);
-    std::memcpy(out, text, std::min<std::size_t>(std::strlen(text), 7));
+    SetItemText(out, text);
   };
   total(record->IEditOutdoorAir_PA, record->IEditSupplyAir_PA, record->IEditTotal_PA);
   total(record->IEditExtractAir_PA, record->IEditExhaustAir_PA, record->IEditTotal2_PA);
@@ -123,8 +119,7 @@ bool SetPathField(const std::string& option, const std::string& path, char* fiel
         "--" + option + ": the path is longer than " + std::to_string(width - 1) + " characters";
     return false;
   }
-  std::memset(field, 0, width);
-  std::memcpy(field, path.data(), path.size());
+  SetItemText(field, width, path);
   return true;
 }
 
@@ -199,10 +194,10 @@ std::string OpenDatabase(C_BLDll* library, DlgVar* record) {
     DownloadProgressBar progress(stderr);
     library->DlgVar_UpdateVar(record, true, true, false, true);
   }
-  std::string message = ItemText(record->DatabaseMessage, sizeof(record->DatabaseMessage));
+  std::string message = ItemText(record->DatabaseMessage);
   if (library->GetDatabaseHandle() < 0) {
     library->DlgVar_UpdateVar(record, true, true, false, true);
-    const std::string more = ItemText(record->DatabaseMessage, sizeof(record->DatabaseMessage));
+    const std::string more = ItemText(record->DatabaseMessage);
     if (!more.empty()) message += (message.empty() ? "" : "\n") + more;
   }
   return message;
@@ -226,7 +221,7 @@ bool FindChoice(const ComboListData* list, const std::string& choice,
   if (std::isnan(wanted) && end != choice.c_str() && *end == 0) wanted = static_cast<float>(number);
   for (const ComboListData* item : ListItems(list)) {
     bool match = std::isnan(wanted)
-                     ? strcasecmp(ItemText(item->Text, sizeof(item->Text)).c_str(), choice.c_str()) == 0
+                     ? strcasecmp(ItemText(item->Text).c_str(), choice.c_str()) == 0
                      : std::fabs(item->Value - wanted) < 0.0001;
     if (match) {
       *value = item->Value;
@@ -240,7 +235,7 @@ std::string Offered(const ComboListData* list) {
   std::string all;
   for (const ComboListData* item : ListItems(list)) {
     if (!all.empty()) all += ", ";
-    all += "'" + ItemText(item->Text, sizeof(item->Text)) + "'";
+    all += "'" + ItemText(item->Text) + "'";
   }
   return all.empty() ? "none" : all;
 }
@@ -325,8 +320,7 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
   }
 
   if (status == kExitOk) {
-    CopyTerminatedText(record->DatabaseMessage, sizeof(record->DatabaseMessage),
-                       databaseMessage.c_str());
+    SetItemText(record->DatabaseMessage, databaseMessage);
     if (args.Has("json")) {
       std::printf("%s\n", AhuToJson(record.get()).dump(2).c_str());
     } else {

@@ -7,15 +7,12 @@
 
 namespace {
 
-std::string Field(const char* field, std::size_t width) { return ItemText(field, width); }
-
 // A packed record member as a value: the JSON builders take their arguments
 // by reference, and a reference must not be bound to a packed member.
 template <typename T>
 T Value(T member) {
   return member;
 }
-#define KORRIN_FIELD(record, name) Field((record)->name, sizeof((record)->name))
 
 // Accessories up to the first one without a text.
 std::vector<const AccessoryItem*> AccessoryItems(const DlgVar* record) {
@@ -45,24 +42,24 @@ void PrintAhu(C_BLDll* library, const DlgVar* record) {
     PrintChoiceList("Exhaust duct:", record->ExhaustDuctList, record->VSelectedExhaustDuct, true);
   }
 
-  std::printf("\n%-18s %s\n", "Unit:", KORRIN_FIELD(record, ID).c_str());
-  std::printf("%-18s %s\n", "Family:", KORRIN_FIELD(record, FamilyID).c_str());
-  std::printf("%-18s %s\n", "Record class:", KORRIN_FIELD(record, ClassID).c_str());
-  std::printf("%-18s %s\n", "Model parameters:", KORRIN_FIELD(record, qmdParams).c_str());
+  std::printf("\n%-18s %s\n", "Unit:", ItemText(record->ID).c_str());
+  std::printf("%-18s %s\n", "Family:", ItemText(record->FamilyID).c_str());
+  std::printf("%-18s %s\n", "Record class:", ItemText(record->ClassID).c_str());
+  std::printf("%-18s %s\n", "Model parameters:", ItemText(record->qmdParams).c_str());
   std::vector<const AccessoryItem*> accessories = AccessoryItems(record);
   if (accessories.empty()) std::printf("%-18s (none)\n", "Accessories:");
   bool first = true;
   for (const AccessoryItem* item : accessories) {
     std::printf("%-18s [%c] %s\n", first ? "Accessories:" : "", item->Checked ? 'x' : ' ',
-                Field(item->Text, sizeof(item->Text)).c_str());
+                ItemText(item->Text).c_str());
     first = false;
   }
-  std::string message = KORRIN_FIELD(record, DatabaseMessage);
+  std::string message = ItemText(record->DatabaseMessage);
   if (!message.empty()) std::printf("\nDatabase: %s\n", message.c_str());
 
   std::printf("\nResults\n");
   for (const ComboListData* line : ListItems(record->ResultsList)) {
-    std::printf("%s\n", ExpandTabs(Field(line->Text, sizeof(line->Text))).c_str());
+    std::printf("%s\n", ExpandTabs(ItemText(line->Text)).c_str());
   }
 }
 
@@ -81,19 +78,19 @@ nlohmann::json AhuToJson(const DlgVar* record) {
       {"exhaustDuct", ListToJson(record->ExhaustDuctList, record->VSelectedExhaustDuct)},
   };
   out["identity"] = {
-      {"classId", KORRIN_FIELD(record, ClassID)},
-      {"familyId", KORRIN_FIELD(record, FamilyID)},
-      {"familyProductKey", KORRIN_FIELD(record, FamilyProductKey)},
-      {"id", KORRIN_FIELD(record, ID)},
-      {"productKey", KORRIN_FIELD(record, ProductKey)},
-      {"modelParameters", KORRIN_FIELD(record, qmdParams)},
-      {"familyNote", KORRIN_FIELD(record, familyNote)},
-      {"deviceNote", KORRIN_FIELD(record, deviceNote)},
+      {"classId", ItemText(record->ClassID)},
+      {"familyId", ItemText(record->FamilyID)},
+      {"familyProductKey", ItemText(record->FamilyProductKey)},
+      {"id", ItemText(record->ID)},
+      {"productKey", ItemText(record->ProductKey)},
+      {"modelParameters", ItemText(record->qmdParams)},
+      {"familyNote", ItemText(record->familyNote)},
+      {"deviceNote", ItemText(record->deviceNote)},
   };
   nlohmann::json accessories = nlohmann::json::array();
   for (const AccessoryItem* item : AccessoryItems(record)) {
     accessories.push_back(
-        {{"text", Field(item->Text, sizeof(item->Text))}, {"checked", item->Checked != 0}});
+        {{"text", ItemText(item->Text)}, {"checked", item->Checked != 0}});
   }
   out["accessories"] = accessories;
   out["operatingPoint"] = {
@@ -119,9 +116,9 @@ nlohmann::json AhuToJson(const DlgVar* record) {
   };
   nlohmann::json results = nlohmann::json::array();
   for (const ComboListData* line : ListItems(record->ResultsList)) {
-    results.push_back(Field(line->Text, sizeof(line->Text)));
+    results.push_back(ItemText(line->Text));
   }
   out["results"] = results;
-  out["databaseMessage"] = KORRIN_FIELD(record, DatabaseMessage);
+  out["databaseMessage"] = ItemText(record->DatabaseMessage);
   return out;
 }

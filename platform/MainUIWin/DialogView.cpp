@@ -26,6 +26,25 @@ std::string ItemText(const char* field, std::size_t width) {
   return std::string(field, strnlen(field, width));
 }
 
+void SetItemText(char* field, std::size_t width, const std::string& text) {
+  if (width == 0) return;
+  const std::size_t limit = width - 1;
+  std::size_t length = std::min(text.size(), limit);
+  if (text.size() >= limit) {
+    // The last character that starts below the limit goes when it does not
+    // fit whole; bytes that are not UTF-8 are cut where the limit falls.
+    for (std::size_t back = 1; back <= 4 && back <= limit; ++back) {
+      const unsigned char c = static_cast<unsigned char>(text[limit - back]);
+      if ((c & 0xC0) == 0x80) continue;
+      const std::size_t sequence = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      if (sequence > back) length = limit - back;
+      break;
+    }
+  }
+  std::memcpy(field, text.data(), length);
+  std::memset(field + length, 0, width - length);
+}
+
 std::string ExpandTabs(const std::string& line, int tabStop) {
   std::string out;
   for (char c : line) {

@@ -18,6 +18,20 @@ const int kResultTabStop = 10;
 std::vector<const ComboListData*> ListItems(const ComboListData* list);
 // The text of a fixed-width item field.
 std::string ItemText(const char* field, std::size_t width);
+// The same for a field given as an array, whose size is its width.
+template <std::size_t N>
+std::string ItemText(const char (&field)[N]) {
+  return ItemText(field, N);
+}
+
+// Writes text into a fixed-width field of width bytes, always terminated:
+// at most width - 1 bytes, cut before a UTF-8 character that would not fit
+// whole; the rest of the field is cleared.
+void SetItemText(char* field, std::size_t width, const std::string& text);
+template <std::size_t N>
+void SetItemText(char (&field)[N], const std::string& text) {
+  SetItemText(field, N, text);
+}
 
 // Replaces the tabs of line by blanks up to the next tab stop.
 std::string ExpandTabs(const std::string& line, int tabStop = kResultTabStop);

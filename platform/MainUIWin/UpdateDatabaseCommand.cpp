@@ -61,7 +61,7 @@ int RunUpdateDatabaseCommand(const std::vector<std::string>& arguments) {
     library->DlgVar_UpdateVar(record.get(), true, true, false, true);
   }
 
-  const std::string message = ItemText(record->DatabaseMessage, sizeof(record->DatabaseMessage));
+  const std::string message = ItemText(record->DatabaseMessage);
   int status = kExitOk;
   if (record->VRadioGroupDatabase != kPortalRoute || !message.empty()) {
     std::fprintf(stderr, "Korrin update-database: %s\n",
@@ -71,9 +71,9 @@ int RunUpdateDatabaseCommand(const std::vector<std::string>& arguments) {
     library->DlgVar_SaveToRegistry(record.get(), nullptr);
     std::printf("The newest product database is in use.\n");
     std::printf("%-16s %s\n",
-                "Database file:", ItemText(record->ZK_DB_Name, sizeof(record->ZK_DB_Name)).c_str());
+                "Database file:", ItemText(record->ZK_DB_Name).c_str());
     std::printf("%-16s %s\n", "Stored in:",
-                ItemText(record->ZK_DB_Internet_Name, sizeof(record->ZK_DB_Internet_Name)).c_str());
+                ItemText(record->ZK_DB_Internet_Name).c_str());
   }
   return status;
 }
