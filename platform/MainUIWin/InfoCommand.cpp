@@ -58,10 +58,10 @@ std::vector<Family> ListFamilies(int16_t database) {
     int32_t kind = 0;
     int16_t count = 0;
     pdb_get_record_attribute(database, record, kAttributeRecordKind, &count, &kind, sizeof(kind));
-    char recordClass[8] = {0};
-    char key[32] = {0};
-    pdb_get_record_id(database, record, recordClass, sizeof(recordClass), key, sizeof(key));
     if (count > 0 && kind == kFamilyRecordKind) {
+      char recordClass[kPdbMaxClassLength + 1] = {0};
+      char key[kPdbMaxKeyLength + 1] = {0};
+      pdb_get_record_id(database, record, recordClass, sizeof(recordClass), key, sizeof(key));
       std::vector<std::string> members;
       Family family;
       family.productCode = ReadText(database, record, kAttributeProductCode);
