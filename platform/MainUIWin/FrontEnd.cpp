@@ -1,6 +1,5 @@
 // The front-end's entry: splits the command line and runs one subcommand.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
