@@ -52,13 +52,11 @@ bool IsAhuFamily(int16_t database, PdbRecord* record) {
   int16_t count = 0;
   pdb_get_record_attribute(database, record, kAttributeRecordKind, &count, &kind, sizeof(kind));
   if (count <= 0 || kind != kFamilyRecordKind) return false;
+  // Only the class matters here; the key is not asked for.
   char recordClass[kPdbMaxClassLength + 2] = {};
-  char key[kPdbMaxKeyLength + 2] = {};
-  if (pdb_get_record_id(database, record, recordClass, sizeof(recordClass), key, sizeof(key)) !=
-      0) {
+  if (pdb_get_record_id(database, record, recordClass, sizeof(recordClass), nullptr, 0) != 0) {
     return false;
   }
-  pdb_convert_key(database, key, sizeof(key));
   return std::strcmp(recordClass, kAhuClass) == 0;
 }
 
