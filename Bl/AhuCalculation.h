@@ -78,13 +78,9 @@ bool GetDpFromFlowDataType(C_BLDll2& library, DlgVar* record, double* supplyDema
 
 // --- Sound (Bl/SoundCalculation.cpp) ---
 
-// Sound table attributes of a unit record: 20-byte elements (float flow,
-// float total pressure, 8 unsigned band levels, float fan speed setting).
-const int kAttributeSupplySound = 1683;
-const int kAttributeExtractSound = 1684;
-const int kAttributeOutdoorSound = 1685;
-const int kAttributeExhaustSound = 1686;
-const int kSoundElementSize = 20;
+// The connections' sound tables (kAttributeSupplySound ...) are described
+// in PressureLib/FlowData.h.
+
 // Levels of the interpolation are kept within this range, dB.
 const float kHighestLevel = 99.0f;
 

@@ -26,8 +26,6 @@ const int kAttributeSoundDescription = 1687;
 const int kSoundDescriptionSize = 14;  // i16 kind, f32 exponent, f32 smallest, f32 largest
 const int kAttributeDuctSize = 1688;
 const int kDuctSizeRecordSize = 6;  // i16 shape, i16 size 1, i16 size 2
-const int kAttributeSupplySoundTable = 1683;
-const int kSoundTableElementSize = 20;
 
 // Warning modes by number. Mode 0 non-zero adds warnings for absent input
 // (null records, units without sound data or duct size); damaged data is
@@ -168,14 +166,14 @@ int qpca_load_flowdata(int16_t database, PdbRecord* unit, QpcaFlowData* set) {
 
   int16_t elements = 0;
   const unsigned char* table =
-      StructAttribute(database, unit, kAttributeSupplySoundTable, kSoundTableElementSize, &elements,
+      StructAttribute(database, unit, kAttributeSupplySound, kSoundElementSize, &elements,
                       &damaged, kFunction);
   int points = table == nullptr ? 0 : elements;
   if (points > kFlowDataMaxPoints) points = kFlowDataMaxPoints;
   float lowestFlow = 0, highestFlow = 0;
   for (int i = 0; i < points; ++i) {
     QpcaPoint point;
-    std::memcpy(&point, table + i * kSoundTableElementSize, sizeof(point));
+    std::memcpy(&point, table + i * kSoundElementSize, sizeof(point));
     SetFlowDataPoint(set, i, point);
     if (i == 0 || point.flow < lowestFlow) lowestFlow = point.flow;
     if (i == 0 || point.flow > highestFlow) highestFlow = point.flow;

@@ -24,6 +24,15 @@ const int kFlowDataHasSoundOffset = 2550;    // int16: 0 when the set holds no s
 const int kFlowDataPointCountOffset = 2562;  // int16: number of points
 const int kFlowDataSize = 2564;
 
+// Sound tables of a unit record, one per duct connection: 20-byte elements
+// (float flow, float total pressure, 8 unsigned band levels, float fan speed
+// setting), whose first 16 bytes are a QpcaPoint.
+const int kAttributeSupplySound = 1683;
+const int kAttributeExtractSound = 1684;
+const int kAttributeOutdoorSound = 1685;
+const int kAttributeExhaustSound = 1686;
+const int kSoundElementSize = 20;
+
 struct QpcaFlowData {
   unsigned char bytes[kFlowDataSize];
 };
