@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 
+#include "ProductDbLib/ProductDbFormat.h"
 #include "ProductDbLib/ProductFileLoader.h"
 #include "ProductDbLib/ProductIndex.h"
 #include "ProductDbLib/ProductMessages.h"
@@ -216,8 +217,8 @@ int pdb_get_record_id(int16_t handle, PdbRecord* record, char* classOut, int cla
 
 void pdb_convert_key(int16_t /*handle*/, char* key, int size) {
   if (key == nullptr || size <= 0) return;
-  std::size_t length = strnlen(key, static_cast<std::size_t>(size));
-  while (length > 0 && key[length - 1] == ' ') --length;
+  const std::size_t length =
+      pdb_format::TrimmedLength(key, strnlen(key, static_cast<std::size_t>(size)));
   if (length < static_cast<std::size_t>(size)) key[length] = '\0';
 }
 
