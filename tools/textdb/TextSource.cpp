@@ -1,7 +1,5 @@
 #include "textdb/TextSource.h"
 
-#include <cerrno>
-#include <cstring>
 #include <map>
 
 #include "UtilityLib/TextDatabaseFormat.h"
