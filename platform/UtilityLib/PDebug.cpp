@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "UtilityLib/WholeFile.h"
 #include "UtilityLib/XdgPaths.h"
 
 namespace {
@@ -65,16 +66,6 @@ std::string FormatReport(const PDebugReport& report, bool withLocation) {
   return text;
 }
 
-void WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
-
 // Appends one line to the log file with its time and process id. Any failure
 // is silent: a report must never fail because its log cannot be written.
 void AppendToLog(const std::string& path, const std::string& text) {
@@ -90,7 +81,9 @@ void AppendToLog(const std::string& path, const std::string& text) {
   localtime_r(&now, &local);
   std::strftime(stamp, sizeof(stamp), "%Y-%m-%d %H:%M:%S", &local);
   // One write per line keeps lines of concurrent processes whole.
-  WriteAll(fd, std::string(stamp) + " [" + std::to_string(getpid()) + "] " + text + "\n");
+  const std::string line =
+      std::string(stamp) + " [" + std::to_string(getpid()) + "] " + text + "\n";
+  WriteWholeBuffer(fd, line.data(), line.size());
   close(fd);
 }
 

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "UtilityLib/PDebug.h"
+#include "UtilityLib/WholeFile.h"
 #include "UtilityLib/XdgPaths.h"
 
 namespace korrin_util {
@@ -62,37 +63,19 @@ class StoreLock {
   bool exclusive_ = false;
 };
 
-// Reads the whole file; a missing file reads as empty. False on other errors.
-bool ReadWholeFile(const std::string& path, std::string* bytes) {
+// Reads the whole file; a missing file reads as empty. False with *problem
+// on other errors.
+bool ReadStoreFile(const std::string& path, std::string* bytes, std::string* problem) {
   bytes->clear();
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof(buffer));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int error = errno;
-      close(fd);
-      errno = error;
-      return false;
-    }
-    if (n == 0) break;
-    bytes->append(buffer, static_cast<std::size_t>(n));
+  if (fd < 0) {
+    if (errno == ENOENT) return true;
+    *problem = "cannot be read: " + ErrorText(errno);
+    return false;
   }
+  bool ok = ReadToEnd(fd, bytes->max_size(), bytes, problem);
   close(fd);
-  return true;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return ok;
 }
 
 // Moves a damaged file to path.damaged-<YYYYmmdd-HHMMSS>[-n] without ever
@@ -129,11 +112,11 @@ std::string MoveAside(const std::string& path) {
 // aside (under an exclusive lock) and reads as empty.
 int LoadLocked(const std::string& path, StoreLock* lock, SettingsKeys* keys) {
   std::string bytes;
+  std::string problem;
   SettingsParseError damage;
   for (;;) {
-    if (!ReadWholeFile(path, &bytes)) {
-      ReportProblem("Settings file " + path + " cannot be read: " + ErrorText(errno), __LINE__,
-                    __func__);
+    if (!ReadStoreFile(path, &bytes, &problem)) {
+      ReportProblem("Settings file " + path + " " + problem, __LINE__, __func__);
       return -1;
     }
     if (ParseSettings(bytes, keys, &damage)) return 0;
@@ -173,7 +156,7 @@ bool ReplaceFile(const std::string& path, const std::string& directory, const st
   std::string temporary = path + ".tmp-XXXXXX";
   int fd = mkstemp(&temporary[0]);
   if (fd < 0) return false;
-  bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
+  bool written = WriteWholeBuffer(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
   int error = errno;
   if (close(fd) != 0 && written) {
     written = false;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "UtilityLib/StorageIO.h"
+#include "UtilityLib/WholeFile.h"
 
 namespace {
 
@@ -33,19 +34,6 @@ void SetError(const DownloadOptions* options, const std::string& text) {
   if (options != nullptr && options->error != nullptr) *options->error = text;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t written = write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
 // libcurl write callback: a result other than size * count aborts the
 // transfer with CURLE_WRITE_ERROR.
 size_t ReceiveBytes(char* data, size_t size, size_t count, void* user) {
@@ -57,7 +45,7 @@ size_t ReceiveBytes(char* data, size_t size, size_t count, void* user) {
       transfer->sinkFailure = "the storage did not take the received bytes";
       return 0;
     }
-  } else if (!WriteAll(transfer->fd, data, bytes)) {
+  } else if (!WriteWholeBuffer(transfer->fd, data, bytes)) {
     transfer->sinkFailure = std::string("cannot write the file: ") + std::strerror(errno);
     return 0;
   }
