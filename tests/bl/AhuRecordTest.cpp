@@ -309,12 +309,15 @@ TEST_F(AhuRecordTest, InitVarWritesEveryDefaultAndLeavesTheUserFieldsAlone) {
   }
   EXPECT_EQ(Read<double>(*record, offsetof(DlgVar, ScaleFactor)), 1.0);
 
-  // Pointers, whole texts and the result block are zero bytes.
-  struct ZeroCase {
+  // A member's bytes, or a named run of members.
+  struct FieldRange {
     const char* field;
     std::size_t offset;
     std::size_t size;
-  } zeros[] = {
+  };
+
+  // Pointers, whole texts and the result block are zero bytes.
+  const FieldRange zeros[] = {
       {MEMBER(UnitTypeList)},
       {MEMBER(PreHeaterList)},
       {MEMBER(AfterHeaterList)},
@@ -348,22 +351,18 @@ TEST_F(AhuRecordTest, InitVarWritesEveryDefaultAndLeavesTheUserFieldsAlone) {
       {"SupplyAirflowLs..RSoundAttenuationTotal_dB", offsetof(DlgVar, SupplyAirflowLs),
        offsetof(DlgVar, LanguageID) - offsetof(DlgVar, SupplyAirflowLs)},
   };
-  for (const ZeroCase& c : zeros) {
+  for (const FieldRange& c : zeros) {
     EXPECT_TRUE(AllBytes(*record, c.offset, c.size, 0)) << c.field;
   }
 
   // Texts emptied by their first character only keep the rest of their bytes.
-  struct FirstCharCase {
-    const char* field;
-    std::size_t offset;
-    std::size_t size;
-  } firstChars[] = {
+  const FieldRange firstChars[] = {
       {MEMBER(ZK_DB_Local_Name)},
       {MEMBER(ZK_DB_Internet_Name)},
       {MEMBER(ZK_DB_Name)},
       {MEMBER(DatabaseMessage)},
   };
-  for (const FirstCharCase& c : firstChars) {
+  for (const FieldRange& c : firstChars) {
     EXPECT_EQ(Bytes(*record)[c.offset], 0) << c.field;
     EXPECT_TRUE(AllBytes(*record, c.offset + 1, c.size - 1, kFill)) << c.field;
   }
