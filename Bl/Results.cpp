@@ -15,6 +15,7 @@
 #include "Bl/ListArguments.h"
 #include "Bl/FixedText.h"
 #include "Bl/Report.h"
+#include "Bl/UnitFilter.h"
 #include "UtilityLib/TextAPI.h"
 
 namespace {
@@ -64,11 +65,10 @@ std::string VoltageText(double voltage) { return voltage < 0 ? "N/A  " : Line("%
 
 // The number an edit field of the record holds; 0 when it does not start
 // with one.
-double NumberIn(const char* field, std::size_t width) {
-  return std::strtod(FixedFieldText(field, width).c_str(), nullptr);
+template <std::size_t N>
+double NumberIn(const char (&field)[N]) {
+  return std::strtod(FixedFieldText(field).c_str(), nullptr);
 }
-
-bool Entered(const char* field, std::size_t width) { return !FixedFieldText(field, width).empty(); }
 
 // Appends the lines to the list with the values 1, 2, 3 ...
 class ResultsWriter {
@@ -113,30 +113,23 @@ int C_BLDll2::GetResults(ComboListData** list, DlgVar* record) {
   if (!ListArgumentsGiven(list, record, kFunction)) return -1;
   FreeComboListData(list);
   GetToDlgVarDeviceAttributes(record);
-  if (FixedFieldText(record->FamilyID, sizeof(record->FamilyID)).empty()) return 0;
+  if (FixedFieldText(record->FamilyID).empty()) return 0;
 
   double size = -1;
-  GetQModelDoubleParam(FixedFieldText(record->qmdParams, sizeof(record->qmdParams)).c_str(), "D",
-                       &size);
+  GetQModelDoubleParam(FixedFieldText(record->qmdParams).c_str(), "D", &size);
 
-  const bool supplyFlowGiven = Entered(record->IEditSupply_LS, sizeof(record->IEditSupply_LS));
-  const bool extractFlowGiven = Entered(record->IEditExtract_LS, sizeof(record->IEditExtract_LS));
-  const double supplyFlow =
-      supplyFlowGiven ? NumberIn(record->IEditSupply_LS, sizeof(record->IEditSupply_LS)) : 0;
-  const double extractFlow =
-      extractFlowGiven ? NumberIn(record->IEditExtract_LS, sizeof(record->IEditExtract_LS)) : 0;
+  const EnteredValues entered = ReadEnteredValues(record);
+  const double supplyFlow = entered.supplyFlow;
+  const double extractFlow = entered.extractFlow;
   record->SupplyAirflowLs = supplyFlow;
   record->ExtractAirflowLs = extractFlow;
-  const std::string supplyFlowText = supplyFlowGiven ? Line("%3.2f", supplyFlow) : "N/A";
-  const std::string extractFlowText = extractFlowGiven ? Line("%3.2f", extractFlow) : "N/A";
+  const std::string supplyFlowText = entered.supplyFlowGiven ? Line("%3.2f", supplyFlow) : "N/A";
+  const std::string extractFlowText = entered.extractFlowGiven ? Line("%3.2f", extractFlow) : "N/A";
 
-  const double supplySide = NumberIn(record->IEditSupplyAir_PA, sizeof(record->IEditSupplyAir_PA));
-  const double outdoorSide =
-      NumberIn(record->IEditOutdoorAir_PA, sizeof(record->IEditOutdoorAir_PA));
-  const double extractSide =
-      NumberIn(record->IEditExtractAir_PA, sizeof(record->IEditExtractAir_PA));
-  const double exhaustSide =
-      NumberIn(record->IEditExhaustAir_PA, sizeof(record->IEditExhaustAir_PA));
+  const double supplySide = NumberIn(record->IEditSupplyAir_PA);
+  const double outdoorSide = NumberIn(record->IEditOutdoorAir_PA);
+  const double extractSide = NumberIn(record->IEditExtractAir_PA);
+  const double exhaustSide = NumberIn(record->IEditExhaustAir_PA);
 
   // Aligned working values; the packed record takes them afterwards.
   double supplyDemand = -1, outdoorDemand = -1, extractDemand = -1, exhaustDemand = -1;
@@ -150,7 +143,7 @@ int C_BLDll2::GetResults(ComboListData** list, DlgVar* record) {
   std::memcpy(&record->RSoundGenerationExtract_dB, zeros, sizeof(zeros));
   std::memcpy(&record->RSoundGenerationExhaust_dB, zeros, sizeof(zeros));
 
-  if (supplyFlowGiven && extractFlowGiven) {
+  if (entered.supplyFlowGiven && entered.extractFlowGiven) {
     GetDpFromFlowDataType(*this, record, &supplyDemand, &outdoorDemand, &extractDemand,
                           &exhaustDemand, &supplySide, &outdoorSide, &extractSide, &exhaustSide,
                           &supplyFanSpeed, &extractFanSpeed, &supplyStep, &extractStep,
@@ -170,7 +163,7 @@ int C_BLDll2::GetResults(ComboListData** list, DlgVar* record) {
   const char* title = TextAPI_Str(TextHandle, kTextTitle);
   out.Add(Line("   %s \t\t\t\t\t", title != nullptr ? title : ""));
 
-  const std::string id = FixedFieldText(record->ID, sizeof(record->ID));
+  const std::string id = FixedFieldText(record->ID);
   const std::string supplySpeedText = FanSpeedText(supplyFanSpeed);
   const std::string extractSpeedText = FanSpeedText(extractFanSpeed);
   std::string pending = "\tDescription \t\t\t" + id;
