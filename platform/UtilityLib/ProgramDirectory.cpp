@@ -5,6 +5,7 @@
 #include <string>
 
 #include "UtilityLib/Strings.h"
+#include "UtilityLib/XdgPaths.h"
 
 namespace {
 
@@ -28,9 +29,8 @@ int GetProgramDirectory(void* /*module: always the program itself*/, char* buffe
   if (buffer == nullptr || size <= 0) return -1;
   buffer[0] = '\0';
   std::string path = ProgramPath();
-  std::string::size_type slash = path.find_last_of('/');
-  if (slash == std::string::npos) return -1;
-  std::string directory = slash == 0 ? std::string("/") : path.substr(0, slash);
+  if (path.find('/') == std::string::npos) return -1;
+  std::string directory = korrin_util::DirectoryOf(path);
   if (directory.size() + 1 > static_cast<std::size_t>(size)) return -1;
   std::memcpy(buffer, directory.c_str(), directory.size() + 1);
   return 0;

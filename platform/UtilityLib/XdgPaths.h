@@ -1,5 +1,6 @@
 // Per-user base directories and directory creation, shared by the log file
-// and the settings store. Internal to UtilityLib.
+// and the settings store, and the directory part of a path. Internal to
+// UtilityLib.
 #ifndef KORRIN_UTILITYLIB_XDGPATHS_H_
 #define KORRIN_UTILITYLIB_XDGPATHS_H_
 
