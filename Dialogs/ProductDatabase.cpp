@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +15,7 @@
 #include "Bl/FixedText.h"
 #include "Bl/Report.h"
 #include "Bl/XmlDocument.h"
+#include "Dialogs/UpdateCommon.h"
 #include "Dialogs/UpdatePortal.h"
 #include "ProductDbLib/ProductDb.h"
 #include "UtilityLib/PDebug.h"
@@ -62,13 +62,6 @@ std::string JoinPath(const char* directory, const char* name) {
 std::string LastPathPart(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The route that source selects: its value truncated to a whole number;
-// 0 (no route) for a value that has none.
-int RouteOf(float source) {
-  if (!std::isfinite(source) || std::fabs(source) > 1e6f) return 0;
-  return static_cast<int>(source);
 }
 
 // Opens path and makes it the library's current database when its header
@@ -197,7 +190,7 @@ int C_BLDll2::OpenProductDatabase(float* source, char* localPath, char* database
   int result = -1;
   int16_t opened = -1;
   const std::string messageFile = JoinPath(ProgramDirectory, kProductDbMessageFile);
-  const int route = RouteOf(*source);
+  const int route = ChoiceToInt(*source);
   std::string arrivedLocalPath;
 
   if (route == kRouteLocalFile) {
