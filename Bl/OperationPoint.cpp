@@ -285,8 +285,8 @@ bool GetDpFromFlowDataType(C_BLDll2& library, DlgVar* record, double* supplyDema
     KORRIN_ERROR("dlgVar==NULL", kSource, kFunction);
     return false;
   }
-  const std::string recordClass = FixedFieldText(record->ClassID, sizeof(record->ClassID));
-  const std::string id = FixedFieldText(record->ID, sizeof(record->ID));
+  const std::string recordClass = FixedFieldText(record->ClassID);
+  const std::string id = FixedFieldText(record->ID);
   PdbRecord* unit = pdb_find_record(library.DatabaseHandle, recordClass.c_str(), id.c_str(), 0);
   if (unit == nullptr) {
     KORRIN_WARNING(

@@ -5,15 +5,14 @@
 // spectrum radiated to the surroundings.
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
 
 #include "Bl/AhuCalculation.h"
 #include "Bl/FixedText.h"
-#include "Bl/PackedField.h"
 #include "Bl/Report.h"
+#include "Bl/UnitFilter.h"
 #include "UtilityLib/PDebug.h"
 
 namespace {
@@ -304,6 +303,12 @@ int FanSpeedGroup(const Connection& connection, float fanSpeed) {
   return first / (last - first + 1);
 }
 
+// The pressure demand of one connection when its pressure was entered, else 0.
+template <std::size_t N>
+float DemandIfEntered(const char (&entered)[N], double demand) {
+  return static_cast<float>(FixedFieldText(entered).empty() ? 0 : demand);
+}
+
 // Writes ten levels into a spectrum field of the packed record.
 void StoreSpectrum(void* field, const float* levels) {
   std::memcpy(field, levels, sizeof(float) * kSpectrumSize);
@@ -375,8 +380,8 @@ bool CalculateSounds(C_BLDll2& library, DlgVar* record, float supplyFanSpeed) {
   record->RSoundGenerationTotal_dB = 0;
 
   const int16_t database = library.DatabaseHandle;
-  const std::string recordClass = FixedFieldText(record->ClassID, sizeof(record->ClassID));
-  const std::string id = FixedFieldText(record->ID, sizeof(record->ID));
+  const std::string recordClass = FixedFieldText(record->ClassID);
+  const std::string id = FixedFieldText(record->ID);
   PdbRecord* unit = pdb_find_record(database, recordClass.c_str(), id.c_str(), 0);
   if (unit == nullptr) {
     KORRIN_WARNING(
@@ -385,24 +390,15 @@ bool CalculateSounds(C_BLDll2& library, DlgVar* record, float supplyFanSpeed) {
     return false;
   }
 
-  auto given = [](const char* field, std::size_t width) {
-    return !FixedFieldText(field, width).empty();
-  };
-  auto number = [](const char* field, std::size_t width) {
-    return std::strtod(FixedFieldText(field, width).c_str(), nullptr);
-  };
-  const float supplyFlow = static_cast<float>(number(record->IEditSupply_LS, 8));
-  const float extractFlow = static_cast<float>(number(record->IEditExtract_LS, 8));
+  const EnteredValues entered = ReadEnteredValues(record);
+  const float supplyFlow = static_cast<float>(entered.supplyFlow);
+  const float extractFlow = static_cast<float>(entered.extractFlow);
   const float supplyTotal =
-      static_cast<float>(given(record->IEditSupplyAir_PA, 8) ? record->RPressureDemandSupply_Pa
-                                                             : 0) +
-      static_cast<float>(given(record->IEditOutdoorAir_PA, 8) ? record->RPressureDemandOutdoor_Pa
-                                                              : 0);
+      DemandIfEntered(record->IEditSupplyAir_PA, record->RPressureDemandSupply_Pa) +
+      DemandIfEntered(record->IEditOutdoorAir_PA, record->RPressureDemandOutdoor_Pa);
   const float extractTotal =
-      static_cast<float>(given(record->IEditExtractAir_PA, 8) ? record->RPressureDemandExtract_Pa
-                                                              : 0) +
-      static_cast<float>(given(record->IEditExhaustAir_PA, 8) ? record->RPressureDemandExhaust_Pa
-                                                              : 0);
+      DemandIfEntered(record->IEditExtractAir_PA, record->RPressureDemandExtract_Pa) +
+      DemandIfEntered(record->IEditExhaustAir_PA, record->RPressureDemandExhaust_Pa);
 
   // In the order the surroundings sum takes them.
   Connection connections[4];
