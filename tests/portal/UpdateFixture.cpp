@@ -1,9 +1,9 @@
 #include "portal/UpdateFixture.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
+#include "Bl/FixedText.h"
 #include "ProductDbLib/ProductDb.h"
 #include "UtilityLib/TextAPI.h"
 #include "qpdc/ProductCompiler.h"
@@ -39,13 +39,11 @@ int OpenDatabaseCount() {
 }
 
 void DatabaseFields::SetLocalPath(const std::string& path) {
-  std::memset(localPath, 0, sizeof(localPath));
-  std::strncpy(localPath, path.c_str(), sizeof(localPath) - 1);
+  CopyTerminatedText(localPath, sizeof(localPath), path.c_str());
 }
 
 void DatabaseFields::SetDownloadPath(const std::string& path) {
-  std::memset(downloadPath, 0, sizeof(downloadPath));
-  std::strncpy(downloadPath, path.c_str(), sizeof(downloadPath) - 1);
+  CopyTerminatedText(downloadPath, sizeof(downloadPath), path.c_str());
 }
 
 void DatabaseUpdateTest::SetUp() {
