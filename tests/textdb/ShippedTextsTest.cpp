@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "UtilityLib/TextAPI.h"
+#include "support/ReportCapture.h"
 #include "support/TestEnvironment.h"
 #include "textdb/TextDbCompiler.h"
 #include "textdb/TextDbTestSupport.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "UtilityLib/TextAPI.h"
+#include "support/ReportCapture.h"
 #include "textdb/TextDbTestSupport.h"
 
 namespace {

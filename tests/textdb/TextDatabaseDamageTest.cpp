@@ -9,6 +9,7 @@
 
 #include "UtilityLib/TextAPI.h"
 #include "UtilityLib/TextDatabaseFormat.h"
+#include "support/ReportCapture.h"
 #include "support/TestEnvironment.h"
 #include "textdb/TextDbTestSupport.h"
 

@@ -1,14 +1,11 @@
 // Helpers of the text database tests: compiling small fixture databases in a
-// private directory and capturing PDebug reports.
+// private directory.
 #ifndef KORRIN_TESTS_TEXTDB_TEXTDBTESTSUPPORT_H_
 #define KORRIN_TESTS_TEXTDB_TEXTDBTESTSUPPORT_H_
 
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "UtilityLib/PDebug.h"
-#include "support/ReportCapture.h"
 
 namespace korrin_test {
 
