@@ -31,7 +31,6 @@ class TestPortal {
   // False (with *error set) when it does not come up.
   bool Start(std::string* error);
   void Stop();
-  bool running() const { return pid_ > 0; }
 
   // https://127.0.0.1:<port>
   std::string BaseUrl() const;
