@@ -67,7 +67,7 @@ class ResultsSetup {
   bool ready() const { return bench_.ready(); }
   int Run() { return bench_.library()->GetResults(&results_, record_.get()); }
   int LineCount() { return bench_.library()->GetComboListDataCount(&results_); }
-  std::string UnitID() const { return FixedFieldText(record_->ID, sizeof(record_->ID)); }
+  std::string UnitID() const { return FixedFieldText(record_->ID); }
   double FanSpeed() const { return record_->RFanspeedSupply; }
 
  private:

@@ -392,8 +392,8 @@ TEST_F(OperationPointTest, ASideWithoutFlowOrOutputIsNotComputed) {
 TEST_F(OperationPointTest, RecordLookupReportsAMissingUnitAndANullRecord) {
   UseUnit(SupplyCurve(), ExtractCurve());
   auto record = std::make_unique<DlgVar>();
-  CopyFixedText(record->ClassID, sizeof(record->ClassID), "AFA");
-  CopyFixedText(record->ID, sizeof(record->ID), "NO SUCH UNIT");
+  CopyFixedText(record->ClassID, "AFA");
+  CopyFixedText(record->ID, "NO SUCH UNIT");
   const double flow = 100, pressure = 0;
   Outputs out;
   auto call = [&](DlgVar* dlg) {
@@ -421,7 +421,7 @@ TEST_F(OperationPointTest, RecordLookupReportsAMissingUnitAndANullRecord) {
     EXPECT_EQ(PDebugReport::kError, capture.reports()[0].kind);
     EXPECT_EQ(1, capture.DebugBreaks());
   }
-  CopyFixedText(record->ID, sizeof(record->ID), kUnit);
+  CopyFixedText(record->ID, kUnit);
   EXPECT_TRUE(call(record.get()));
   EXPECT_EQ(0, out.supplyStep);
   EXPECT_EQ(0, out.extractStep);

@@ -142,7 +142,7 @@ class ResultsTest : public korrin_test::LibraryRecordTest {
     std::vector<std::string> lines;
     for (ComboListData* item = list.value(); item != nullptr && item->Value != NULLFLOAT; ++item) {
       EXPECT_EQ(static_cast<float>(lines.size() + 1), item->Value);
-      lines.push_back(FixedFieldText(item->Text, sizeof(item->Text)));
+      lines.push_back(FixedFieldText(item->Text));
     }
     return lines;
   }
@@ -457,7 +457,7 @@ TEST_F(ResultsTest, DemoUnitAgreesWithAnIndependentCalculation) {
   // The supply fan needs a higher step than the extract fan.
   Enter("150", "100", "120", "60", "60", "40");
   const std::vector<std::string> lines = Results();
-  ASSERT_EQ(kDemoUnit, FixedFieldText(record_->ID, sizeof(record_->ID)));
+  ASSERT_EQ(kDemoUnit, FixedFieldText(record_->ID));
 
   const int16_t database = library_->DatabaseHandle;
   const DemoFan supply(database, kDemoUnit, 1679);
@@ -500,7 +500,7 @@ TEST_F(ResultsTest, DemoUnitAgreesWithAnIndependentCalculation) {
   EXPECT_NEAR(10 * std::log10(weighted), record_->RSoundGenerationTotal_dB, 1e-2);
 
   // The list shows the same; the family's note follows the description.
-  const std::string note = FixedFieldText(record_->familyNote, sizeof(record_->familyNote));
+  const std::string note = FixedFieldText(record_->familyNote);
   ASSERT_FALSE(note.empty());
   ASSERT_EQ(32u, lines.size());
   char speeds[64];

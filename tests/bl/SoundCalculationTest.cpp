@@ -333,22 +333,20 @@ class CalculateSoundsTest : public korrin_test::LibraryTest {
   void SetUp() override {
     LibraryTest::SetUp();
     record_ = std::make_unique<DlgVar>();
-    CopyFixedText(record_->ClassID, sizeof(record_->ClassID), "AFA");
-    CopyFixedText(record_->ID, sizeof(record_->ID), kUnit);
+    CopyFixedText(record_->ClassID, "AFA");
+    CopyFixedText(record_->ID, kUnit);
     // Supply side: 300 l/s at 100 + 50 Pa; extract side: 400 l/s at 30 + 20 Pa.
-    SetText(record_->IEditSupply_LS, "300");
-    SetText(record_->IEditExtract_LS, "400");
-    SetText(record_->IEditSupplyAir_PA, "100");
-    SetText(record_->IEditOutdoorAir_PA, "50");
-    SetText(record_->IEditExtractAir_PA, "30");
-    SetText(record_->IEditExhaustAir_PA, "20");
+    CopyFixedText(record_->IEditSupply_LS, "300");
+    CopyFixedText(record_->IEditExtract_LS, "400");
+    CopyFixedText(record_->IEditSupplyAir_PA, "100");
+    CopyFixedText(record_->IEditOutdoorAir_PA, "50");
+    CopyFixedText(record_->IEditExtractAir_PA, "30");
+    CopyFixedText(record_->IEditExhaustAir_PA, "20");
     record_->RPressureDemandSupply_Pa = 100;
     record_->RPressureDemandOutdoor_Pa = 50;
     record_->RPressureDemandExtract_Pa = 30;
     record_->RPressureDemandExhaust_Pa = 20;
   }
-
-  static void SetText(char* field, const char* text) { CopyFixedText(field, 8, text); }
 
   // A unit with kind-30 sound data, no duct-size correction and the four
   // tables (a table may be replaced).
@@ -450,8 +448,8 @@ TEST_F(CalculateSoundsTest, EachTableFindsItsOwnGroup) {
 
 TEST_F(CalculateSoundsTest, NoFlowsGiveZerosAndStillSucceed) {
   UseUnit();
-  SetText(record_->IEditSupply_LS, "");
-  SetText(record_->IEditExtract_LS, "");
+  CopyFixedText(record_->IEditSupply_LS, "");
+  CopyFixedText(record_->IEditExtract_LS, "");
   MarkSpectra();
   ASSERT_TRUE(CalculateSounds(*library_, record_.get(), 80));
   const Spectra spectra(*record_);
@@ -505,7 +503,7 @@ TEST_F(CalculateSoundsTest, DamagedOrUnequalTablesLeaveAllSpectraZero) {
 
 TEST_F(CalculateSoundsTest, MissingUnitIsReportedAndZeroesTheSpectra) {
   UseUnit();
-  CopyFixedText(record_->ID, sizeof(record_->ID), "GONE");
+  CopyFixedText(record_->ID, "GONE");
   MarkSpectra();
   ReportCapture capture;
   EXPECT_FALSE(CalculateSounds(*library_, record_.get(), 80));
