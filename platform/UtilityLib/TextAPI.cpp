@@ -11,9 +11,8 @@
 #include <mutex>
 #include <string>
 
-#include "UtilityLib/PDebug.h"
+#include "UtilityLib/ReportAndBreak.h"
 #include "UtilityLib/TextDatabase.h"
-#include "win32/Win32.h"
 
 namespace {
 
@@ -95,29 +94,21 @@ class HandleTable {
   int next_ = 1;
 };
 
-void ReportError(const std::string& message, int line, const char* function) {
-  if (PDebug::Error(message, kSource, line, function) & PDebug::kBreakBit) DebugBreak();
-}
-
-void ReportWarning(const std::string& message, int line, const char* function) {
-  if (PDebug::Warning(message, kSource, line, function) & PDebug::kBreakBit) DebugBreak();
-}
-
 std::string HandleText(int handle) { return "TextAPI handle " + std::to_string(handle); }
 
 }  // namespace
 
 int TextAPI_Open(const char* dataPath, const char* indexPath) {
   if (dataPath == nullptr || indexPath == nullptr || *dataPath == '\0' || *indexPath == '\0') {
-    ReportError("Text database: the data file and the index file must both be named", __LINE__,
-                "TextAPI_Open");
+    ReportError("Text database: the data file and the index file must both be named", kSource,
+                __LINE__, "TextAPI_Open");
     return 0;
   }
   std::string problem;
   std::unique_ptr<korrin_textdb::TextDatabase> database =
       korrin_textdb::TextDatabase::Load(dataPath, indexPath, &problem);
   if (!database) {
-    ReportError(problem, __LINE__, "TextAPI_Open");
+    ReportError(problem, kSource, __LINE__, "TextAPI_Open");
     return 0;
   }
   return HandleTable::Instance().Add(std::move(database));
@@ -127,7 +118,7 @@ void TextAPI_Close(int handle) {
   // 0 is the "not opened" value that TextAPI_Open returns on failure;
   // closing it is a harmless no-op.
   if (handle != 0 && !HandleTable::Instance().Remove(handle)) {
-    ReportWarning(HandleText(handle) + " is not open", __LINE__, "TextAPI_Close");
+    ReportWarning(HandleText(handle) + " is not open", kSource, __LINE__, "TextAPI_Close");
   }
 }
 
@@ -137,7 +128,7 @@ void TextAPI_SetMode(int handle, int mode, int value) {
   (void)mode;
   (void)value;
   if (!HandleTable::Instance().Contains(handle)) {
-    ReportWarning(HandleText(handle) + " is not open", __LINE__, "TextAPI_SetMode");
+    ReportWarning(HandleText(handle) + " is not open", kSource, __LINE__, "TextAPI_SetMode");
   }
 }
 
@@ -145,7 +136,7 @@ const char* TextAPI_Str(int handle, int number) {
   const char* text = HandleTable::Instance().Text(handle, number);
   if (text == nullptr) {
     ReportWarning(HandleText(handle) + " is not open (text " + std::to_string(number) + ")",
-                  __LINE__, "TextAPI_Str");
+                  kSource, __LINE__, "TextAPI_Str");
     return kNoText;
   }
   return text;
@@ -154,7 +145,7 @@ const char* TextAPI_Str(int handle, int number) {
 int16_t TextAPI_SetLanguage(int handle, int16_t language) {
   int16_t previous = 0;
   if (!HandleTable::Instance().SetLanguage(handle, language, &previous)) {
-    ReportWarning(HandleText(handle) + " is not open", __LINE__, "TextAPI_SetLanguage");
+    ReportWarning(HandleText(handle) + " is not open", kSource, __LINE__, "TextAPI_SetLanguage");
     return 0;
   }
   return previous;
