@@ -12,6 +12,7 @@
 #include "Bl/AhuCalculation.h"
 #include "Bl/FixedText.h"
 #include "Bl/Report.h"
+#include "Bl/UnitRecord.h"
 #include "UtilityLib/MemoryTracking.h"
 #include "UtilityLib/PDebug.h"
 
@@ -287,13 +288,8 @@ bool GetDpFromFlowDataType(C_BLDll2& library, DlgVar* record, double* supplyDema
   }
   const std::string recordClass = FixedFieldText(record->ClassID);
   const std::string id = FixedFieldText(record->ID);
-  PdbRecord* unit = pdb_find_record(library.DatabaseHandle, recordClass.c_str(), id.c_str(), 0);
-  if (unit == nullptr) {
-    KORRIN_WARNING(
-        PDebug::FormatOutputString("Record ((%s):%s) not found!", recordClass.c_str(), id.c_str()),
-        kSource, kFunction);
-    return false;
-  }
+  PdbRecord* unit = FindUnitRecord(library.DatabaseHandle, recordClass, id, kSource, kFunction);
+  if (unit == nullptr) return false;
   return ComputeOperationPoint(
       library.DatabaseHandle, unit, supplyDemand, outdoorDemand, extractDemand, exhaustDemand,
       supplySidePressure, outdoorSidePressure, extractSidePressure, exhaustSidePressure,

@@ -11,12 +11,13 @@
 #include <string>
 
 #include "Bl/C_BLDll2.h"
-#include "Bl/ListArguments.h"
 #include "Bl/FamilyMembers.h"
 #include "Bl/FixedText.h"
+#include "Bl/ListArguments.h"
 #include "Bl/OptionCodes.h"
 #include "Bl/Report.h"
 #include "Bl/UnitFilter.h"
+#include "Bl/UnitRecord.h"
 #include "UtilityLib/PDebug.h"
 
 namespace {
@@ -72,13 +73,8 @@ void ExamineQualifyingMembers(C_BLDll2& library, DlgVar* record, const char* fun
   for (int i = 0; i < count; ++i) {
     if (!members.Name(i, record->ID)) continue;
     const std::string id = FixedFieldText(record->ID, sizeof(record->ID));
-    PdbRecord* unit = pdb_find_record(library.DatabaseHandle, recordClass.c_str(), id.c_str(), 0);
-    if (unit == nullptr) {
-      KORRIN_WARNING(PDebug::FormatOutputString("Record ((%s):%s) not found!",
-                                                recordClass.c_str(), id.c_str()),
-                     kSource, function);
-      continue;
-    }
+    PdbRecord* unit = FindUnitRecord(library.DatabaseHandle, recordClass, id, kSource, function);
+    if (unit == nullptr) continue;
     if (!UnitFitsEnteredValues(library, unit, values)) continue;
     // A string as wide as the field is kept whole in the field; the rule
     // reads the terminated copy. A member without a string has no options.

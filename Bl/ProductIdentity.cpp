@@ -11,6 +11,7 @@
 #include "Bl/FixedText.h"
 #include "Bl/OptionCodes.h"
 #include "Bl/Report.h"
+#include "Bl/UnitRecord.h"
 #include "UtilityLib/PDebug.h"
 
 namespace {
@@ -187,10 +188,8 @@ bool C_BLDll2::GetToDlgVarID(DlgVar* record) {
     if (!members.Name(i, record->ID)) continue;
     const std::string id = FixedFieldText(record->ID, sizeof(record->ID));
     // The unit record is looked up only to know that it exists.
-    if (pdb_find_record(DatabaseHandle, recordClass.c_str(), id.c_str(), 0) == nullptr) {
-      KORRIN_WARNING(PDebug::FormatOutputString("Record ((%s):%s) not found!", recordClass.c_str(),
-                                                id.c_str()),
-                     kSource, "C_BLDll2::GetToDlgVarID");
+    if (FindUnitRecord(DatabaseHandle, recordClass, id, kSource, "C_BLDll2::GetToDlgVarID") ==
+        nullptr) {
       continue;
     }
     if (ReadTextIntoField(DatabaseHandle, recordClass, id, kAttributeModelParameters,

@@ -13,6 +13,7 @@
 #include "Bl/FixedText.h"
 #include "Bl/Report.h"
 #include "Bl/UnitFilter.h"
+#include "Bl/UnitRecord.h"
 #include "UtilityLib/PDebug.h"
 
 namespace {
@@ -382,13 +383,8 @@ bool CalculateSounds(C_BLDll2& library, DlgVar* record, float supplyFanSpeed) {
   const int16_t database = library.DatabaseHandle;
   const std::string recordClass = FixedFieldText(record->ClassID);
   const std::string id = FixedFieldText(record->ID);
-  PdbRecord* unit = pdb_find_record(database, recordClass.c_str(), id.c_str(), 0);
-  if (unit == nullptr) {
-    KORRIN_WARNING(
-        PDebug::FormatOutputString("Record ((%s):%s) not found!", recordClass.c_str(), id.c_str()),
-        kSource, kFunction);
-    return false;
-  }
+  PdbRecord* unit = FindUnitRecord(database, recordClass, id, kSource, kFunction);
+  if (unit == nullptr) return false;
 
   const EnteredValues entered = ReadEnteredValues(record);
   const float supplyFlow = static_cast<float>(entered.supplyFlow);

@@ -8,11 +8,12 @@
 
 #include "Bl/AttributeText.h"
 #include "Bl/C_BLDll2.h"
-#include "Bl/ListArguments.h"
 #include "Bl/FamilyMembers.h"
 #include "Bl/FixedText.h"
+#include "Bl/ListArguments.h"
 #include "Bl/Report.h"
 #include "Bl/UnitFilter.h"
+#include "Bl/UnitRecord.h"
 #include "UtilityLib/PDebug.h"
 
 namespace {
@@ -81,13 +82,8 @@ bool ListFamilyIfAnyUnitFits(C_BLDll2& library, ComboListData** list, DlgVar* re
   for (int i = 0; i < memberCount; ++i) {
     if (!members.Name(i, record->ID)) continue;
     const std::string id = FixedFieldText(record->ID, sizeof(record->ID));
-    PdbRecord* unit = pdb_find_record(database, recordClass.c_str(), id.c_str(), 0);
-    if (unit == nullptr) {
-      KORRIN_WARNING(PDebug::FormatOutputString("Record ((%s):%s) not found!", recordClass.c_str(),
-                                                id.c_str()),
-                     kSource, kFunction);
-      continue;
-    }
+    PdbRecord* unit = FindUnitRecord(database, recordClass, id, kSource, kFunction);
+    if (unit == nullptr) continue;
     // The original string is the same attribute: read once, copied over.
     if (ReadTextIntoField(database, recordClass, id, kAttributeModelParameters, record->qmdParams,
                           sizeof(record->qmdParams)) > 0) {
