@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Bl/FixedText.h"
+#include "UtilityLib/TextAPI.h"
 
 namespace {
 const std::size_t kPathField = 260;
@@ -22,7 +23,8 @@ bool DatabaseChoiceDiffers(const char* databasePath, float source, const char* l
 }
 
 int32_t ValidLanguage(int32_t language) {
-  return language < kFirstLanguage || language > kLastLanguage ? kDefaultLanguage : language;
+  return language < kTextLanguageFirst || language > kTextLanguageLast ? kTextLanguageEnglish
+                                                                       : language;
 }
 
 bool IsRealProductId(const char* id) {

@@ -6,11 +6,6 @@
 
 #include <cstdint>
 
-// The language numbers a record may hold; others fall back to English.
-const int32_t kFirstLanguage = 1500;
-const int32_t kLastLanguage = 1599;
-const int32_t kDefaultLanguage = 1512;
-
 // True when the record's database choice (1 local file, 2 portal file) is
 // not the open database: no database is open yet (databasePath empty), or
 // the chosen file's path differs from it. The record's paths are fixed
@@ -18,7 +13,8 @@ const int32_t kDefaultLanguage = 1512;
 bool DatabaseChoiceDiffers(const char* databasePath, float source, const char* localPath,
                            const char* downloadPath);
 
-// The record's language, or English when it lies outside 1500 to 1599.
+// The record's language, or English when it lies outside the text
+// database's languages (1500 to 1599).
 int32_t ValidLanguage(int32_t language);
 
 // True when id (a 32-byte field) is not empty, "None" or "No unit found!".

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
-// Language numbers.
+// Language numbers: a text database holds languages 1500 to 1599; English
+// is the fallback language.
+const int16_t kTextLanguageFirst = 1500;
+const int16_t kTextLanguageLast = 1599;
 const int16_t kTextLanguageEnglish = 1512;
 
 // Opens a text database; a positive handle, or 0 when either file is

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 
+#include "UtilityLib/TextAPI.h"
+
 namespace korrin_textdb {
 
 const uint32_t kFormatVersion = 1;
@@ -49,9 +51,9 @@ const size_t kIndexHeaderCrcOffset = 32;
 const size_t kIndexEntrySize = 12;
 
 // Valid language numbers; English is the fallback language.
-const int kFirstLanguage = 1500;
-const int kLastLanguage = 1599;
-const int kEnglish = 1512;
+const int kFirstLanguage = kTextLanguageFirst;
+const int kLastLanguage = kTextLanguageLast;
+const int kEnglish = kTextLanguageEnglish;
 
 // Text numbers are positive 31-bit numbers (TextAPI_Str takes an int).
 const uint32_t kMaxTextNumber = 0x7fffffffu;
