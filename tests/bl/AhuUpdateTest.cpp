@@ -196,7 +196,7 @@ TEST_F(AhuUpdateTest, WithoutDatabaseChecksNoDatabaseIsOpened) {
 
 TEST_F(AhuUpdateTest, DatabaseCheckOpensAnotherLocalFileAndRebuildsTheLists) {
   const std::string marker =
-      korrin_test::CompileProducts(korrin_test::ProductSource(MarkerFamily("KORRIN 999 MARK")));
+      korrin_test::CompileProductFixture(korrin_test::ProductSource(MarkerFamily("KORRIN 999 MARK")));
   const std::string demo = std::string(library_->ProgramDirectory) + "/Korrin_19d.qpd";
   const struct {
     const char* name;

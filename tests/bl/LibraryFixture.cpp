@@ -4,17 +4,10 @@
 #include <cstring>
 
 #include "ProductDbLib/ProductDb.h"
-#include "qpdc/ProductCompiler.h"
 #include "support/TestEnvironment.h"
+#include "support/ProductFixture.h"
 
 namespace korrin_test {
-
-std::string CompileProducts(const std::string& json) {
-  std::string path = MakeTempDir("products") + "/fixture.qpd";
-  std::string error;
-  EXPECT_TRUE(qpdc::CompileProductJsonText("fixture.json", json, path, &error)) << error;
-  return path;
-}
 
 std::string ProductSource(const std::string& recordsJson) {
   return R"({"format": "korrin-products/1", "records": [

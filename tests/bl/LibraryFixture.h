@@ -10,14 +10,10 @@
 #include <string>
 
 #include "Bl/C_BLDll2.h"
+#include "support/ProductFixture.h"
 #include "support/ReportCapture.h"
 
 namespace korrin_test {
-
-// Compiles one JSON source text into a product database file in a fresh
-// temporary directory and returns its path; fails the test on a compile
-// error.
-std::string CompileProducts(const std::string& json);
 
 // The records of a JSON source: wraps the records text (the inside of the
 // "records" array) with the format marker and a FILEHEADER record.
@@ -33,7 +29,7 @@ class LibraryTest : public testing::Test {
   void UseDatabase(const std::string& path);
   // Compiles the records and uses them.
   void UseProducts(const std::string& recordsJson) {
-    UseDatabase(CompileProducts(ProductSource(recordsJson)));
+    UseDatabase(CompileProductFixture(ProductSource(recordsJson)));
   }
   // Uses the demo database of the program directory.
   void UseDemoDatabase();

@@ -1,7 +1,7 @@
 #include "frontend/ProgramFixture.h"
 
-#include "qpdc/ProductCompiler.h"
 #include "support/TestEnvironment.h"
+#include "support/ProductFixture.h"
 
 namespace korrin_test {
 
@@ -23,10 +23,7 @@ std::string CompileMarkerDatabase(const std::string& code, const std::string& he
     source.replace(at, 2, value);
     at += value.size();
   }
-  const std::string path = MakeTempDir("database") + "/products.qpd";
-  std::string error;
-  EXPECT_TRUE(qpdc::CompileProductJsonText("marker.json", source, path, &error)) << error;
-  return path;
+  return CompileProductFixture(source, "products.qpd");
 }
 
 std::vector<std::string> Texts(const nlohmann::json& list) {

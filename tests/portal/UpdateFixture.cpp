@@ -6,20 +6,17 @@
 #include "Bl/FixedText.h"
 #include "ProductDbLib/ProductDb.h"
 #include "UtilityLib/TextAPI.h"
-#include "qpdc/ProductCompiler.h"
 #include "support/TestEnvironment.h"
+#include "support/ProductFixture.h"
 
 namespace korrin_test {
 
 std::string CompileDatabase(const std::string& header, const std::string& marker) {
-  const std::string path = MakeTempDir("database") + "/products.qpd";
   const std::string source = R"({"format": "korrin-products/1", "records": [
     {"class": "000", "key": "FILEHEADER", "attributes": {"1503": {"text": ")" +
                              header + R"("}}},
     {"class": "AFA", "key": ")" + marker + R"("}]})";
-  std::string error;
-  EXPECT_TRUE(qpdc::CompileProductJsonText("update.json", source, path, &error)) << error;
-  return path;
+  return CompileProductFixture(source, "products.qpd");
 }
 
 bool HasMarker(int16_t database, const std::string& marker) {

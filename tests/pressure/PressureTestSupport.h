@@ -12,8 +12,8 @@
 
 #include "PressureLib/FlowData.h"
 #include "ProductDbLib/ProductDb.h"
-#include "qpdc/ProductCompiler.h"
 #include "support/TestEnvironment.h"
+#include "support/ProductFixture.h"
 
 namespace pressure_test {
 
@@ -41,11 +41,9 @@ inline std::unique_ptr<QpcaFlowData> SetOf(const std::vector<FlowPressure>& poin
 class FixtureDatabase {
  public:
   explicit FixtureDatabase(const std::string& records) {
-    const std::string path = korrin_test::MakeTempDir("pressure") + "/fixture.qpd";
     const std::string text = "{\"format\": \"korrin-products/1\", \"records\": [" + records + "]}";
-    std::string error;
-    compiled_ = qpdc::CompileProductJsonText("fixture.json", text, path, &error);
-    EXPECT_TRUE(compiled_) << error;
+    const std::string path = korrin_test::CompileProductFixture(text);
+    compiled_ = !path.empty();
     if (compiled_) handle_ = pdb_open_database(nullptr, path.c_str(), 0);
   }
   ~FixtureDatabase() {

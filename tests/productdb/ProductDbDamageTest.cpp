@@ -12,6 +12,7 @@
 #include "qpdc/ProductCompiler.h"
 #include "support/TestEnvironment.h"
 #include "support/ReportCapture.h"
+#include "support/ProductFixture.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ const char kFixture[] = R"({"format": "korrin-products/1", "records": [
     "1658": {"float32": [50, 400, 0, 300]},
     "1650": {"struct": "i16 i16 i16 f32 f32 f32 f32", "elements": [[0, 0, 0, 50, 400, 0, 300]]}}},
   {"class": "QMD", "key": "M", "model": {"text": "box"}}]})";
-
-std::string CompileFixture(const std::string& dir) {
-  const std::string path = dir + "/fixture.qpd";
-  std::string error;
-  EXPECT_TRUE(qpdc::CompileProductJsonText("fixture.json", kFixture, path, &error)) << error;
-  return path;
-}
 
 void RunSql(const std::string& path, const std::string& sql) {
   sqlite3* db = nullptr;
@@ -173,7 +167,7 @@ TEST(ProductDbDamageTest, InconsistentContent) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = CompileFixture(korrin_test::MakeTempDir("pdb-damaged"));
+    const std::string path = korrin_test::CompileProductFixture(kFixture, "fixture.qpd", korrin_test::MakeTempDir("pdb-damaged"));
     RunSql(path, c.sql);
     ExpectRejected(path, c.code, c.problem);
   }

@@ -12,6 +12,7 @@
 #include "qpdc/ProductCompiler.h"
 #include "support/TestEnvironment.h"
 #include "support/ReportCapture.h"
+#include "support/ProductFixture.h"
 
 namespace {
 
@@ -39,17 +40,10 @@ const char kFixture[] = R"({
      "model": {"base64": "AAEC/w=="}}
   ]})";
 
-std::string CompileFixture(const std::string& json) {
-  const std::string path = korrin_test::MakeTempDir("pdb-read") + "/fixture.qpd";
-  std::string error;
-  EXPECT_TRUE(qpdc::CompileProductJsonText("fixture.json", json, path, &error)) << error;
-  return path;
-}
-
 class ProductDbReadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = CompileFixture(kFixture);
+    path_ = korrin_test::CompileProductFixture(kFixture);
     handle_ = pdb_open_database(nullptr, path_.c_str(), 0);
     ASSERT_GE(handle_, 0);
   }
@@ -310,7 +304,7 @@ TEST_F(ProductDbReadTest, AttributeListIsAscending) {
 }
 
 TEST_F(ProductDbReadTest, HandlesAreIndependentAndRecordsBelongToTheirHandle) {
-  const std::string otherPath = CompileFixture(R"({"format": "korrin-products/1", "records": [
+  const std::string otherPath = korrin_test::CompileProductFixture(R"({"format": "korrin-products/1", "records": [
       {"class": "AFA", "key": "UNIT R", "attributes": {"1507": {"text": "other"}}}]})");
   const int16_t other = pdb_open_database(nullptr, otherPath.c_str(), 0);
   ASSERT_GE(other, 0);
@@ -366,7 +360,7 @@ TEST(ProductDbMessageFileTest, TemplatesComeFromTheFileWhenTheirPlaceholdersMatc
   EXPECT_LT(pdb_open_database(messages.c_str(), missing.c_str(), 0), 0);
   EXPECT_TRUE(reports.Saw({"Datenbank " + missing + " fehlt: the file does not exist"}));
 
-  const std::string path = CompileFixture(kFixture);
+  const std::string path = korrin_test::CompileProductFixture(kFixture);
   const int16_t handle = pdb_open_database(messages.c_str(), path.c_str(), 0);
   ASSERT_GE(handle, 0);
   pdb_find_record(handle, "AFA", "NOPE", 1);
@@ -394,7 +388,7 @@ TEST(ProductDbOpenTest, PathsWithUriCharactersOpen) {
 }
 
 TEST(ProductDbOpenTest, HandleTableFullIsReportedAndFreedHandlesReturn) {
-  const std::string path = CompileFixture(kFixture);
+  const std::string path = korrin_test::CompileProductFixture(kFixture);
   std::vector<int16_t> handles;
   for (int i = 0; i < kPdbMaxOpenDatabases; ++i) {
     const int16_t handle = pdb_open_database(nullptr, path.c_str(), 0);

@@ -1,0 +1,32 @@
+// Product databases compiled for a test from JSON source text. Header only,
+// as the support library does not link the product compiler: a suite that
+// uses it links korrin_qpd_compiler.
+#ifndef KORRIN_TESTS_SUPPORT_PRODUCTFIXTURE_H_
+#define KORRIN_TESTS_SUPPORT_PRODUCTFIXTURE_H_
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "qpdc/ProductCompiler.h"
+#include "support/TestEnvironment.h"
+
+namespace korrin_test {
+
+// Compiles the source into a database file named fileName, in directory or,
+// when that is empty, in a fresh temporary directory, and returns its path.
+// A source the compiler refuses fails the test and gives an empty path.
+inline std::string CompileProductFixture(const std::string& json,
+                                         const std::string& fileName = "fixture.qpd",
+                                         const std::string& directory = "") {
+  const std::string path =
+      (directory.empty() ? MakeTempDir("products") : directory) + "/" + fileName;
+  std::string error;
+  bool compiled = qpdc::CompileProductJsonText("fixture.json", json, path, &error);
+  EXPECT_TRUE(compiled) << error;
+  return compiled ? path : std::string();
+}
+
+}  // namespace korrin_test
+
+#endif  // KORRIN_TESTS_SUPPORT_PRODUCTFIXTURE_H_
