@@ -3,7 +3,6 @@
 // lists built from the entries.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <climits>
@@ -304,15 +303,7 @@ TEST(XmlDocumentTest, SaveReplacesAFileWholeAndKeepsItsPermissions) {
   EXPECT_THROW(document.SaveFile(blocked), xml::Exception);
   EXPECT_TRUE(korrin_test::PathExists(blocked));
   // Only the file and the directory remain.
-  int entries = 0;
-  if (DIR* dir = opendir(directory.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") ++entries;
-    }
-    closedir(dir);
-  }
-  EXPECT_EQ(entries, 2);
+  EXPECT_EQ(korrin_test::DirectoryEntries(directory).size(), 2u);
 }
 
 // --- Reading the file ---

@@ -3,7 +3,6 @@
 // proven by its header and made current; every failure keeps the database
 // in use, switches the record back to the local route and reports text
 // 10038.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -34,14 +33,7 @@ std::string DownloadRequest(const std::string& escapedName) {
 
 // The download files in the temporary directory.
 std::vector<std::string> DownloadFiles() {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(TemporaryDirectory().c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      if (std::strncmp(entry->d_name, "Korrin", 6) == 0) names.push_back(entry->d_name);
-    }
-    closedir(dir);
-  }
-  return names;
+  return korrin_test::DirectoryEntries(TemporaryDirectory(), "Korrin", "");
 }
 
 void WriteSetting(const char* name, const std::string& value) {

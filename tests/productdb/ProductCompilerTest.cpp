@@ -1,7 +1,6 @@
 // The product database compiler: its messages for bad sources name the
 // file, the line and the problem; merged sources; the output is replaced
 // only by a complete database; the synthetic generator is reproducible.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,18 +15,6 @@ namespace {
 
 std::string Source(const std::string& records) {
   return "{\"format\": \"korrin-products/1\", \"records\": [\n" + records + "\n]}";
-}
-
-std::vector<std::string> FilesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(d);
-  }
-  return names;
 }
 
 TEST(ProductCompilerTest, BadSourcesAreReportedWithFileLineAndProblem) {
@@ -140,7 +127,7 @@ TEST(ProductCompilerTest, BadSourcesAreReportedWithFileLineAndProblem) {
     EXPECT_FALSE(qpdc::CompileProductJsonText("x.json", c.text, dir + "/out.qpd", &error));
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
   }
-  EXPECT_TRUE(FilesIn(dir).empty()) << "a failed compile left a file behind";
+  EXPECT_TRUE(korrin_test::DirectoryEntries(dir).empty()) << "a failed compile left a file behind";
 }
 
 TEST(ProductCompilerTest, LinesStayRightAfterBracketsInsideTexts) {
@@ -193,7 +180,7 @@ TEST(ProductCompilerTest, FailedCompileKeepsThePreviousDatabase) {
   const std::string before = korrin_test::ReadFile(out);
   EXPECT_FALSE(qpdc::CompileProductJsonText("b.json", "{broken", out, &error));
   EXPECT_EQ(korrin_test::ReadFile(out), before);
-  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"db.qpd"});
+  EXPECT_EQ(korrin_test::DirectoryEntries(dir), std::vector<std::string>{"db.qpd"});
   EXPECT_FALSE(
       qpdc::CompileProductJsonText("a.json", Source(""), dir + "/no/such/dir.qpd", &error));
   EXPECT_NE(error.find("cannot create a temporary file"), std::string::npos) << error;

@@ -5,7 +5,6 @@
 #ifndef KORRIN_TESTS_SUPPORT_DEMOPRODUCTDATABASE_H_
 #define KORRIN_TESTS_SUPPORT_DEMOPRODUCTDATABASE_H_
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,16 +23,8 @@ namespace korrin_test {
 inline std::vector<std::string> DemoProductSources() {
   const std::string dir = std::string(KORRIN_SOURCE_DIR) + "/data/products";
   std::vector<std::string> files;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) {
-        files.push_back(dir + "/" + name);
-      }
-    }
-    closedir(d);
-  }
-  std::sort(files.begin(), files.end());
+  for (const std::string& name : DirectoryEntries(dir, "", ".json"))
+    files.push_back(dir + "/" + name);
   return files;
 }
 

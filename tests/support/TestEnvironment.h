@@ -4,6 +4,7 @@
 #define KORRIN_TESTS_SUPPORT_TESTENVIRONMENT_H_
 
 #include <string>
+#include <vector>
 
 namespace korrin_test {
 
@@ -24,6 +25,12 @@ std::string MakeTempDir(const std::string& hint);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool PathExists(const std::string& path);
+// The names in a directory, "." and ".." left out, in sorted order; empty
+// when the directory cannot be read.
+std::vector<std::string> DirectoryEntries(const std::string& directory);
+// The same, only the names that begin with prefix and end with suffix.
+std::vector<std::string> DirectoryEntries(const std::string& directory, const std::string& prefix,
+                                          const std::string& suffix);
 // The directory of the running test program (where the built data files lie).
 std::string ProgramDir();
 

@@ -1,7 +1,6 @@
 // The shipped sources (data/text) and the database the build makes of them:
 // every text the library uses exists in English and German, and the English
 // texts read exactly as the library and its users expect.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,16 +54,9 @@ const std::map<int, std::string>& RequiredEnglishTexts() {
 std::vector<std::string> ShippedSources() {
   std::string dir = std::string(KORRIN_SOURCE_DIR) + "/data/text";
   std::vector<std::string> paths;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string name = e->d_name;
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0) {
-        paths.push_back(dir + "/" + name);
-      }
-    }
-    closedir(d);
+  for (const std::string& name : korrin_test::DirectoryEntries(dir, "", ".txt")) {
+    paths.push_back(dir + "/" + name);
   }
-  std::sort(paths.begin(), paths.end());
   return paths;
 }
 

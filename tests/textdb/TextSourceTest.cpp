@@ -1,6 +1,5 @@
 // The source format and the compiler: what a translator may write, how each
 // mistake is reported, and that a failed compile writes nothing.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -19,15 +18,12 @@ namespace {
 using korrin_textdb::LanguageSource;
 using korrin_textdb::ParseTextSource;
 
+// The visible files of a directory (hidden temporary files left out).
 std::vector<std::string> FileNames(const std::string& dir) {
   std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      if (e->d_name[0] != '.') names.push_back(e->d_name);
-    }
-    closedir(d);
+  for (const std::string& name : korrin_test::DirectoryEntries(dir)) {
+    if (name[0] != '.') names.push_back(name);
   }
-  std::sort(names.begin(), names.end());
   return names;
 }
 

@@ -1,6 +1,5 @@
 // The settings store behind PRegistryApp: round trips, batching, commits from
 // several processes, damaged files and unusable locations.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,12 +33,8 @@ std::string Read(PRegistryApp* registry, const char* name) {
 
 std::vector<std::string> FilesStartingWith(const std::string& dir, const std::string& prefix) {
   std::vector<std::string> names;
-  if (DIR* listing = opendir(dir.c_str())) {
-    while (dirent* entry = readdir(listing)) {
-      std::string name = entry->d_name;
-      if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(dir + "/" + name);
-    }
-    closedir(listing);
+  for (const std::string& name : korrin_test::DirectoryEntries(dir, prefix, "")) {
+    names.push_back(dir + "/" + name);
   }
   return names;
 }
