@@ -16,9 +16,6 @@ std::string ProductSource(const std::string& recordsJson) {
 }
 
 void LibraryTest::SetUp() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  savedConfig_ = config ? config : "";
-  setenv("XDG_CONFIG_HOME", MakeTempDir("config").c_str(), 1);
   library_ = static_cast<C_BLDll2*>(C_BLDll::Create(0, nullptr));
   ASSERT_NE(library_, nullptr);
   library_->Initialize();
@@ -27,7 +24,6 @@ void LibraryTest::SetUp() {
 void LibraryTest::TearDown() {
   C_BLDll::Dispose(library_);
   library_ = nullptr;
-  setenv("XDG_CONFIG_HOME", savedConfig_.c_str(), 1);
 }
 
 void LibraryTest::UseDatabase(const std::string& path) {

@@ -12,6 +12,7 @@
 #include "Bl/C_BLDll2.h"
 #include "support/ProductFixture.h"
 #include "support/ReportCapture.h"
+#include "support/TestEnvironment.h"
 
 namespace korrin_test {
 
@@ -37,7 +38,7 @@ class LibraryTest : public testing::Test {
   C_BLDll2* library_ = nullptr;
 
  private:
-  std::string savedConfig_;
+  ScopedSettingsDirectory settings_;  // every test starts with empty settings
 };
 
 // A library test with one AHU record made by DlgVar_InitVar before each test

@@ -26,11 +26,6 @@ using korrin_test::ProgramDir;
 // Gives every test its own empty settings store.
 class LibraryFrameTest : public testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = std::getenv("XDG_CONFIG_HOME");
-    setenv("XDG_CONFIG_HOME", korrin_test::MakeTempDir("config").c_str(), 1);
-  }
-  void TearDown() override { setenv("XDG_CONFIG_HOME", saved_.c_str(), 1); }
 
   static std::string Setting(const char* name) {
     std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
@@ -44,8 +39,7 @@ class LibraryFrameTest : public testing::Test {
     registry->WriteText(name, value.c_str());
   }
 
- private:
-  std::string saved_;
+  korrin_test::ScopedSettingsDirectory settings_;
 };
 
 TEST_F(LibraryFrameTest, FreshObjectAnswersSlotsOneToFive) {
@@ -113,7 +107,7 @@ TEST_F(LibraryFrameTest, DatabaseLocationIsResetUnlessItNamesAFile) {
       {"existing file", existing.c_str(), existing, "<missing>"},
   };
   for (const Case& c : cases) {
-    setenv("XDG_CONFIG_HOME", korrin_test::MakeTempDir("config").c_str(), 1);
+    settings_.Use();
     if (c.stored != nullptr) SetSetting("ZK_DB_Local_Name", c.stored);
     C_BLDll::Dispose(C_BLDll::Create(0, nullptr));
     EXPECT_EQ(Setting("ZK_DB_Local_Name"), c.expectedLocal) << c.what;
@@ -124,7 +118,7 @@ TEST_F(LibraryFrameTest, DatabaseLocationIsResetUnlessItNamesAFile) {
 TEST_F(LibraryFrameTest, UnselectableSettingsKeyIsSkippedSilently) {
   std::string notADirectory = korrin_test::MakeTempDir("cfg") + "/file";
   korrin_test::WriteFile(notADirectory, "x");
-  setenv("XDG_CONFIG_HOME", notADirectory.c_str(), 1);
+  settings_.Use(notADirectory);
   C_BLDll* library = C_BLDll::Create(0, nullptr);
   ASSERT_NE(library, nullptr);
   EXPECT_EQ(library->GetDatabaseHandle(), -1);

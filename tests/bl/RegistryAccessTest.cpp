@@ -74,20 +74,6 @@ bool SameBytes(const PackedRecord& a, const PackedRecord& b) {
 
 class RegistryAccessTest : public testing::Test {
  protected:
-  void SetUp() override {
-    const char* previous = std::getenv("XDG_CONFIG_HOME");
-    hadConfigHome_ = previous != nullptr;
-    if (hadConfigHome_) previousConfigHome_ = previous;
-    setenv("XDG_CONFIG_HOME", korrin_test::MakeTempDir("settings").c_str(), 1);
-  }
-  void TearDown() override {
-    if (hadConfigHome_) {
-      setenv("XDG_CONFIG_HOME", previousConfigHome_.c_str(), 1);
-    } else {
-      unsetenv("XDG_CONFIG_HOME");
-    }
-  }
-
   // A store object with the settings key selected.
   static std::unique_ptr<PRegistryApp> OpenSettings() {
     std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
@@ -106,8 +92,7 @@ class RegistryAccessTest : public testing::Test {
     return OpenSettings()->ReadText(name.c_str(), text, 0) == 0 ? text : "<missing>";
   }
 
-  bool hadConfigHome_ = false;
-  std::string previousConfigHome_;
+  korrin_test::ScopedSettingsDirectory settings_;  // empty settings per test
 };
 
 TEST_F(RegistryAccessTest, SettingsKeyPath) {
@@ -295,7 +280,7 @@ TEST_F(RegistryAccessTest, ASourceNameMeansTheSettingsAreNotTouched) {
 TEST_F(RegistryAccessTest, UnselectableKeyFailsTheSaveAndLoadsNothing) {
   const std::string blocker = korrin_test::MakeTempDir("blocked") + "/not-a-directory";
   korrin_test::WriteFile(blocker, "a file where the settings directory would be");
-  setenv("XDG_CONFIG_HOME", blocker.c_str(), 1);
+  settings_.Use(blocker);
   {
     std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
     ASSERT_LT(registry->SelectKey(SettingsKeyPath().c_str()), 0);

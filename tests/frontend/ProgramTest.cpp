@@ -47,14 +47,13 @@ TEST(Program, ReportsAProductDatabaseThatCannotBeOpened) {
   std::string config = korrin_test::MakeTempDir("config");
   std::string notADatabase = config + "/not-a-database.qpd";
   korrin_test::WriteFile(notADatabase, "just some text");
-  std::string saved = std::getenv("XDG_CONFIG_HOME");
-  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   {
+    korrin_test::ScopedSettingsDirectory settings;
+    settings.Use(config);
     std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
     ASSERT_EQ(registry->SelectKey("Software\\Korrin\\Korrin\\General\\Settings"), 0);
     registry->WriteText("ZK_DB_Local_Name", notADatabase.c_str());
   }
-  setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
 
   auto result = RunProcess(ProgramDir() + "/Korrin", {}, {{"XDG_CONFIG_HOME", config}});
   EXPECT_EQ(result.exitCode, 1);

@@ -44,9 +44,6 @@ void DatabaseFields::SetDownloadPath(const std::string& path) {
 }
 
 void DatabaseUpdateTest::SetUp() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  savedConfig_ = config ? config : "";
-  setenv("XDG_CONFIG_HOME", MakeTempDir("config").c_str(), 1);
   unsetenv("KORRIN_PORTAL_URL");
   unsetenv("KORRIN_PORTAL_CA_BUNDLE");
   library_ = static_cast<C_BLDll2*>(C_BLDll::Create(0, nullptr));
@@ -59,7 +56,6 @@ void DatabaseUpdateTest::TearDown() {
   reports_.reset();
   C_BLDll::Dispose(library_);
   library_ = nullptr;
-  setenv("XDG_CONFIG_HOME", savedConfig_.c_str(), 1);
 }
 
 void DatabaseUpdateTest::UseLocalDatabase(const std::string& path) {

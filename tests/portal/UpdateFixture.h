@@ -10,6 +10,7 @@
 
 #include "Bl/C_BLDll2.h"
 #include "support/ReportCapture.h"
+#include "support/TestEnvironment.h"
 
 namespace korrin_test {
 
@@ -53,7 +54,7 @@ class DatabaseUpdateTest : public testing::Test {
   std::unique_ptr<ReportCapture> reports_;
 
  private:
-  std::string savedConfig_;
+  ScopedSettingsDirectory settings_;  // every test starts with empty settings
 };
 
 }  // namespace korrin_test

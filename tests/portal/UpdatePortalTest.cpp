@@ -132,16 +132,12 @@ TEST(UpdatePortalUrlTest, QueryAndDownloadAddresses) {
 class UpdatePortalSettingsTest : public testing::Test {
  protected:
   void SetUp() override {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    savedConfig_ = config ? config : "";
-    setenv("XDG_CONFIG_HOME", MakeTempDir("config").c_str(), 1);
     unsetenv(kPortalUrlVariable);
     unsetenv(kPortalCaBundleVariable);
   }
   void TearDown() override {
     unsetenv(kPortalUrlVariable);
     unsetenv(kPortalCaBundleVariable);
-    setenv("XDG_CONFIG_HOME", savedConfig_.c_str(), 1);
   }
   static void Store(const char* name, const char* value) {
     std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
@@ -150,7 +146,7 @@ class UpdatePortalSettingsTest : public testing::Test {
   }
 
  private:
-  std::string savedConfig_;
+  ScopedSettingsDirectory settings_;  // every test starts with empty settings
 };
 
 TEST_F(UpdatePortalSettingsTest, DefaultsWithoutSettings) {

@@ -41,6 +41,26 @@ PrivateDirectories::~PrivateDirectories() {
 
 const std::string& PrivateDirectories::Root() { return g_root; }
 
+ScopedSettingsDirectory::ScopedSettingsDirectory() {
+  const char* previous = getenv("XDG_CONFIG_HOME");
+  hadPrevious_ = previous != nullptr;
+  if (hadPrevious_) previous_ = previous;
+  Use();
+}
+
+ScopedSettingsDirectory::~ScopedSettingsDirectory() {
+  if (hadPrevious_) {
+    setenv("XDG_CONFIG_HOME", previous_.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
+}
+
+void ScopedSettingsDirectory::Use(const std::string& directory) {
+  directory_ = directory.empty() ? MakeTempDir("config") : directory;
+  setenv("XDG_CONFIG_HOME", directory_.c_str(), 1);
+}
+
 std::string MakeTempDir(const std::string& hint) {
   std::string path = g_root + "/" + hint + "-" + std::to_string(g_counter++);
   mkdir(path.c_str(), 0700);

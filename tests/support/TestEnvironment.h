@@ -20,6 +20,26 @@ class PrivateDirectories {
   std::string root_;
 };
 
+// Points XDG_CONFIG_HOME, and so the settings store, at a fresh empty
+// directory for the object's life and restores the previous value (or its
+// absence) afterwards.
+class ScopedSettingsDirectory {
+ public:
+  ScopedSettingsDirectory();
+  ~ScopedSettingsDirectory();
+  ScopedSettingsDirectory(const ScopedSettingsDirectory&) = delete;
+  ScopedSettingsDirectory& operator=(const ScopedSettingsDirectory&) = delete;
+
+  // Switches to directory, or to another fresh one when it is empty.
+  void Use(const std::string& directory = "");
+  const std::string& directory() const { return directory_; }
+
+ private:
+  bool hadPrevious_;
+  std::string previous_;
+  std::string directory_;
+};
+
 // A fresh, empty directory below the private root.
 std::string MakeTempDir(const std::string& hint);
 void WriteFile(const std::string& path, const std::string& bytes);

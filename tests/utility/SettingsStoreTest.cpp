@@ -42,20 +42,16 @@ std::vector<std::string> FilesStartingWith(const std::string& dir, const std::st
 // Each test works in its own configuration directory.
 class SettingsStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = std::getenv("XDG_CONFIG_HOME");
-    UseFreshDirectory();
-  }
-  void TearDown() override { setenv("XDG_CONFIG_HOME", saved_.c_str(), 1); }
+  void SetUp() override { UseFreshDirectory(); }
 
   void UseFreshDirectory() {
-    config_ = korrin_test::MakeTempDir("config");
-    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+    settings_.Use();
+    config_ = settings_.directory();
     dir_ = config_ + "/Korrin";
     path_ = dir_ + "/registry";
   }
 
-  std::string saved_;
+  korrin_test::ScopedSettingsDirectory settings_;
   std::string config_;
   std::string dir_;
   std::string path_;
@@ -246,7 +242,7 @@ TEST_F(SettingsStoreTest, UnusableLocationFailsSelection) {
   korrin_test::ReportCapture capture;
   std::string file = config_ + "/plain-file";
   korrin_test::WriteFile(file, "x");
-  setenv("XDG_CONFIG_HOME", file.c_str(), 1);
+  settings_.Use(file);
   std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
   EXPECT_LT(registry->SelectKey(kSettingsKey), 0);
   EXPECT_LT(registry->WriteText("A", "1"), 0);
@@ -254,7 +250,7 @@ TEST_F(SettingsStoreTest, UnusableLocationFailsSelection) {
   EXPECT_TRUE(capture.Saw({"cannot be created"}));
   EXPECT_EQ(korrin_test::ReadFile(file), "x");
 
-  setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+  settings_.Use(config_);
   EXPECT_LT(registry->SelectKey(""), 0);
   EXPECT_LT(registry->SelectKey(nullptr), 0);
   EXPECT_LT(registry->WriteText("A", "1"), 0);
