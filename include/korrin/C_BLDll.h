@@ -30,6 +30,13 @@ typedef void* KorrinDeviceContext;
 typedef void* KorrinModelHandle;
 
 class KORRIN_BL_API C_BLDll {
+ protected:
+  // Slot 0. Declared before every operation: the table order is the binary
+  // interface, and a virtual's position follows its declaration, whatever
+  // its access. Under the Itanium ABI it fills two entries (complete and
+  // deleting), so operation k sits at entry k + 1.
+  virtual ~C_BLDll();
+
  public:
   // Builds the library object. Throws the text "Fatal error: Can't
   // initialize TextAPI" (as a char*) when the text database cannot be
@@ -137,7 +144,6 @@ class KORRIN_BL_API C_BLDll {
 
  protected:
   C_BLDll();
-  virtual ~C_BLDll();
 
   // Three words kept for the interface's layout; no meaning in the library.
   int32_t word1_;
