@@ -23,8 +23,8 @@
 
 namespace {
 
-const std::vector<OptionSpec>& AhuOptions() {
-  static const std::vector<OptionSpec> options = {
+const std::vector<FlagDescription>& AhuOptions() {
+  static const std::vector<FlagDescription> options = {
       {"supply-flow", "L/S", "supply air flow, l/s (empty text clears it)"},
       {"extract-flow", "L/S", "extract air flow, l/s"},
       {"outdoor-pressure", "PA", "pressure demand on the outdoor side, Pa"},

@@ -4,8 +4,8 @@
 
 namespace {
 
-const OptionSpec* Find(const std::vector<OptionSpec>& options, const std::string& name) {
-  for (const OptionSpec& option : options) {
+const FlagDescription* Find(const std::vector<FlagDescription>& options, const std::string& name) {
+  for (const FlagDescription& option : options) {
     if (name == option.name) return &option;
   }
   return nullptr;
@@ -14,7 +14,7 @@ const OptionSpec* Find(const std::vector<OptionSpec>& options, const std::string
 }  // namespace
 
 bool Arguments::Parse(const std::vector<std::string>& arguments,
-                      const std::vector<OptionSpec>& options) {
+                      const std::vector<FlagDescription>& options) {
   values_.clear();
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -31,7 +31,7 @@ bool Arguments::Parse(const std::vector<std::string>& arguments,
       name = name.substr(0, equals);
       inlineValue = true;
     }
-    const OptionSpec* option = Find(options, name);
+    const FlagDescription* option = Find(options, name);
     if (option == nullptr) {
       error_ = "unknown option '--" + name + "'";
       return false;
@@ -58,8 +58,8 @@ std::string Arguments::Value(const std::string& name, const std::string& fallbac
   return it == values_.end() ? fallback : it->second;
 }
 
-void PrintOptions(const std::vector<OptionSpec>& options) {
-  for (const OptionSpec& option : options) {
+void PrintOptions(const std::vector<FlagDescription>& options) {
+  for (const FlagDescription& option : options) {
     std::string synopsis = std::string("--") + option.name;
     if (option.valueName != nullptr) synopsis += std::string(" ") + option.valueName;
     std::printf("  %-30s %s\n", synopsis.c_str(), option.help);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct OptionSpec {
+struct FlagDescription {
   const char* name;       // without the leading "--"
   const char* valueName;  // null for a flag
   const char* help;
@@ -17,7 +17,7 @@ class Arguments {
  public:
   // Parses arguments against the options; false with error() on an unknown
   // option, a missing value or a stray argument.
-  bool Parse(const std::vector<std::string>& arguments, const std::vector<OptionSpec>& options);
+  bool Parse(const std::vector<std::string>& arguments, const std::vector<FlagDescription>& options);
   const std::string& error() const { return error_; }
 
   bool Has(const std::string& name) const { return values_.count(name) != 0; }
@@ -30,6 +30,6 @@ class Arguments {
 };
 
 // Prints the options' help lines.
-void PrintOptions(const std::vector<OptionSpec>& options);
+void PrintOptions(const std::vector<FlagDescription>& options);
 
 #endif  // KORRIN_MAINUIWIN_ARGUMENTS_H_

@@ -21,8 +21,8 @@ namespace {
 
 const float kPortalRoute = 2.0f;
 
-const std::vector<OptionSpec>& UpdateDatabaseOptions() {
-  static const std::vector<OptionSpec> options = {
+const std::vector<FlagDescription>& UpdateDatabaseOptions() {
+  static const std::vector<FlagDescription> options = {
       {"help", nullptr, "show this help"},
   };
   return options;
