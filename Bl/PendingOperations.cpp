@@ -148,37 +148,3 @@ int C_BLDll2::ConnectionPartDlgVarFixQModelParameters(ConnectionPartDlgVar* /*re
   ReportNotAvailable("C_BLDll2::ConnectionPartDlgVarFixQModelParameters");
   return -1;
 }
-
-int C_BLDll2::AirTerminalDeviceDlgVar_InitVar(AirTerminalDeviceDlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::AirTerminalDeviceDlgVar_InitVar");
-  return -1;
-}
-
-int C_BLDll2::AirTerminalDeviceDlgVar_UpdateVar(AirTerminalDeviceDlgVar* /*record*/,
-                                                bool /*checkDatabaseA*/, bool /*checkDatabaseB*/,
-                                                bool /*refresh*/, bool /*ignored*/) {
-  ReportNotAvailable("C_BLDll2::AirTerminalDeviceDlgVar_UpdateVar");
-  return -1;
-}
-
-int C_BLDll2::AirTerminalDeviceDlgVar_FreeVar(AirTerminalDeviceDlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::AirTerminalDeviceDlgVar_FreeVar");
-  return -1;
-}
-
-int C_BLDll2::AirTerminalDeviceDlgVar_SaveToRegistry(AirTerminalDeviceDlgVar* /*record*/,
-                                                     const char* /*sourceName*/) {
-  ReportNotAvailable("C_BLDll2::AirTerminalDeviceDlgVar_SaveToRegistry");
-  return -1;
-}
-
-int C_BLDll2::AirTerminalDeviceDlgVar_LoadFromRegistry(AirTerminalDeviceDlgVar* /*record*/,
-                                                       const char* /*sourceName*/) {
-  ReportNotAvailable("C_BLDll2::AirTerminalDeviceDlgVar_LoadFromRegistry");
-  return -1;
-}
-
-bool C_BLDll2::AirTerminalDeviceDlgVarFixQModelParameters(AirTerminalDeviceDlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::AirTerminalDeviceDlgVarFixQModelParameters");
-  return false;
-}
