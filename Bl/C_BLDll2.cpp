@@ -81,7 +81,7 @@ void C_BLDll2::CheckDatabaseLocation() {
   if (!registry || registry->SelectKey(SettingsKeyPath().c_str()) != 0) return;
   char localName[kPathWidth];
   std::memset(localName, 0, sizeof(localName));
-  RegReadText(registry.get(), "ZK_DB_Local_Name", localName, kPathWidth);
+  RegReadTerminatedText(registry.get(), "ZK_DB_Local_Name", localName, kPathWidth);
   if (!FileExists(localName)) {
     char defaultPath[kPathWidth];
     JoinPath(defaultPath, ProgramDirectory, kDefaultDatabaseFile);

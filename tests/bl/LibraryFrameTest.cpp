@@ -94,6 +94,10 @@ TEST_F(LibraryFrameTest, DatabaseLocationIsResetUnlessItNamesAFile) {
   const std::string defaultPath = ProgramDir() + "/Korrin_19d.qpd";
   const std::string existing = korrin_test::MakeTempDir("db") + "/mine.qpd";
   korrin_test::WriteFile(existing, "x");
+  // Longer than the 260-byte path buffer: the check must stay inside it
+  // (AddressSanitizer catches a read past it) and treat the cut path as
+  // missing.
+  const std::string overlong = "/" + std::string(299, 'p');
   struct Case {
     const char* what;
     const char* stored;  // null: no value stored
@@ -105,6 +109,7 @@ TEST_F(LibraryFrameTest, DatabaseLocationIsResetUnlessItNamesAFile) {
       {"empty", "", defaultPath, "Korrin_19d.qpd"},
       {"missing file", "/no/such/file.qpd", defaultPath, "Korrin_19d.qpd"},
       {"existing file", existing.c_str(), existing, "<missing>"},
+      {"300 characters", overlong.c_str(), defaultPath, "Korrin_19d.qpd"},
   };
   for (const Case& c : cases) {
     settings_.Use();
