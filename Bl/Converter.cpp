@@ -44,7 +44,7 @@ int BL_Converter::NumberToString(double value, char* out, int size, int numberOf
   if (value == NULLDOUBLE || value == kMissingValue) return 0;
 
   if (numberOfDecimals < 0 || numberOfDecimals >= 50) {
-    KORRIN_WARNING(PDebug::FormatOutputString("ASSERT(%s) %s",
+    KORRIN_WARNING_AND_BREAK(PDebug::FormatOutputString("ASSERT(%s) %s",
                                               "NumberOfDecimals >= 0 && NumberOfDecimals < 50",
                                               "strange"),
                    kSource, "BL_Converter::NumberToString");

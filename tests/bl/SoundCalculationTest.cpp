@@ -505,8 +505,11 @@ TEST_F(CalculateSoundsTest, MissingUnitIsReportedAndZeroesTheSpectra) {
   UseUnit();
   CopyFixedText(record_->ID, "GONE");
   MarkSpectra();
-  ReportCapture capture;
+  // A data problem is a warning: even when the report asks for a break,
+  // none follows.
+  ReportCapture capture(PDebug::kBreakBit);
   EXPECT_FALSE(CalculateSounds(*library_, record_.get(), 80));
+  EXPECT_EQ(0, capture.DebugBreaks());
   ASSERT_EQ(1u, capture.reports().size());
   const PDebugReport& report = capture.reports()[0];
   EXPECT_EQ(PDebugReport::kWarning, report.kind);
@@ -520,8 +523,9 @@ TEST_F(CalculateSoundsTest, MissingUnitIsReportedAndZeroesTheSpectra) {
 TEST_F(CalculateSoundsTest, NullRecordAndNegativeFanSpeedChangeNothing) {
   UseUnit();
   {
-    ReportCapture capture;
+    ReportCapture capture(PDebug::kBreakBit);
     EXPECT_FALSE(CalculateSounds(*library_, nullptr, 80));
+    EXPECT_EQ(0, capture.DebugBreaks());
     ASSERT_EQ(1u, capture.reports().size());
     const PDebugReport& report = capture.reports()[0];
     EXPECT_EQ(PDebugReport::kWarning, report.kind);
