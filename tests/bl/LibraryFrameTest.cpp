@@ -17,6 +17,7 @@
 #include "UtilityLib/PRegistryApp.h"
 #include "UtilityLib/TextAPI.h"
 #include "support/Process.h"
+#include "support/ReportCapture.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -124,10 +125,12 @@ TEST_F(LibraryFrameTest, UnselectableSettingsKeyIsSkippedSilently) {
   std::string notADirectory = korrin_test::MakeTempDir("cfg") + "/file";
   korrin_test::WriteFile(notADirectory, "x");
   settings_.Use(notADirectory);
+  korrin_test::ReportCapture capture;
   C_BLDll* library = C_BLDll::Create(0, nullptr);
   ASSERT_NE(library, nullptr);
   EXPECT_EQ(library->GetDatabaseHandle(), -1);
   C_BLDll::Dispose(library);
+  EXPECT_TRUE(capture.Reports().empty()) << capture.Messages();
 }
 
 // Runs in a copy of the program directory whose text database was damaged
