@@ -448,12 +448,17 @@ struct DemoFan {
 TEST_F(ResultsTest, DemoUnitAgreesWithAnIndependentCalculation) {
   UseDemoDatabase();
   const char kDemoFamily[] = "KORRIN 415 QV";
-  const char kDemoUnit[] = "KORRIN 415 QV R";  // the family's first member
+  // The base unit: no heater, no silencer, right-hand inspection side.
+  const char kDemoUnit[] = "KORRIN 415 QV R";
   {
     auto list = KORRIN_PACKED_FIELD(record_.get(), UnitTypeList);
     library_->InsertComboListDataItem(list.get(), 1, -1, kDemoFamily, kDemoFamily, kDemoFamily, "");
   }
   record_->VSelectedUnitType = 1;
+  record_->VSelectedPreHeater = 10039;
+  record_->VSelectedAfterHeater = 10039;
+  record_->VSelectedSilencer = 10047;
+  record_->VSelectedInspectionSide = 10030;
   // The supply fan needs a higher step than the extract fan.
   Enter("150", "100", "120", "60", "60", "40");
   const std::vector<std::string> lines = Results();
