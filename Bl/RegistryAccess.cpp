@@ -194,14 +194,6 @@ int RegReadText(PRegistryApp* registry, const char* name, char* field, int width
   return result;
 }
 
-int RegReadTerminatedText(PRegistryApp* registry, const char* name, char* out, int size) {
-  if (registry == nullptr || out == nullptr || size <= 0) return -1;
-  std::string text;
-  int result = registry->ReadText(name, text, 0);
-  if (result == 0) CopyTerminatedText(out, static_cast<std::size_t>(size), text.c_str());
-  return result;
-}
-
 int RegWriteValue(PRegistryApp* registry, const char* name, int value) {
   return WriteNumber(registry, name, value);
 }

@@ -20,9 +20,6 @@ int RegWriteText(PRegistryApp* registry, const char* name, const char* field, in
 // Reads into a record's fixed-width field: a value that fills the field
 // leaves no terminator, as the record format allows.
 int RegReadText(PRegistryApp* registry, const char* name, char* field, int width);
-// Reads into a plain text buffer of `size` bytes: always terminated, a longer
-// value is cut at the last whole character that fits.
-int RegReadTerminatedText(PRegistryApp* registry, const char* name, char* out, int size);
 
 int RegWriteValue(PRegistryApp* registry, const char* name, int value);
 int RegWriteValue(PRegistryApp* registry, const char* name, float value);
