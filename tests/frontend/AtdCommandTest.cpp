@@ -42,8 +42,8 @@ std::string Chosen(const nlohmann::json& list) {
 using AtdCommandTest = ProgramFixture;
 
 TEST_F(AtdCommandTest, ExtractDeviceWithItsSystemsAndTheInputsRememberedForTheNextRun) {
-  const ProcessResult first = Run({"atd", "--type", "extract", "--supply-flow", "40",
-                                   "--user-code", "R101", "--ductwork-file", SampleProject()});
+  const ProcessResult first = Run({"atd", "--type", "extract", "--supply-flow", "40", "--user-code",
+                                   "R101", "--ductwork-file", SampleProject()});
   ASSERT_EQ(first.exitCode, 0) << first.errors;
   EXPECT_EQ(first.errors, "");
   EXPECT_TRUE(Contains(first.output, "                   * LUMAi-D\n")) << first.output;
@@ -101,7 +101,9 @@ TEST_F(AtdCommandTest, RefusedInputsChangeNothing) {
       {{"atd", "--orientation", "sideways"},
        2,
        "Korrin atd: --orientation: expected left, right, up or down, not 'sideways'\n"},
-      {{"atd", "--supply-flow", "forty"}, 2, "Korrin atd: --supply-flow: 'forty' is not a number\n"},
+      {{"atd", "--supply-flow", "forty"},
+       2,
+       "Korrin atd: --supply-flow: 'forty' is not a number\n"},
       {{"atd", "--colour", "red"}, 2, "unknown option '--colour'"},
   };
   for (const auto& c : cases) {
@@ -124,9 +126,20 @@ TEST_F(AtdCommandTest, TellsWhenTheSystemChosenBeforeIsNotOffered) {
 
   const ProcessResult missing = Run({"atd", "--ductwork-file", "/no/such/project.xml"});
   ASSERT_EQ(missing.exitCode, 0) << missing.errors;
-  EXPECT_TRUE(Contains(missing.errors, "the ductwork system file /no/such/project.xml cannot be "
-                                       "read (No such file or directory); no systems are offered"))
+  EXPECT_TRUE(Contains(missing.errors,
+                       "the ductwork system file /no/such/project.xml cannot be "
+                       "read (No such file or directory); no systems are offered"))
       << missing.errors;
+}
+
+TEST_F(AtdCommandTest, NamesADatabaseWithoutTheDevice) {
+  const std::string database = CompileMarkerDatabase("KORRIN 999 QV");
+  const ProcessResult result = Run({"atd", "--database-file", database});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors,
+            "Korrin atd: the product database holds no texts and no model parameters for "
+            "LUMAi-D (record class AED)\n");
+  EXPECT_TRUE(Contains(result.output, "Model parameters:  \n")) << result.output;
 }
 
 // One example of the manual: the command line after "$ " (continuation
