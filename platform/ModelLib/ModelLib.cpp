@@ -168,7 +168,7 @@ const char* model_get_error(const QModel* model) {
 
 bool model_check(const void* data, int32_t size, std::string* error) {
   if (data == nullptr || size <= 0) {
-    *error = "the model data is empty";
+    *error = modellib::PositionedMessage({1, 1}, "the model text is empty");
     return false;
   }
   modellib::ModelProgram program;
