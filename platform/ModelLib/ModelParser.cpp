@@ -21,10 +21,8 @@ std::string PositionedMessage(const SourcePosition& at, const std::string& messa
 }
 
 int ModelProgram::FindParameter(const std::string& name) const {
-  for (std::size_t i = 0; i < parameters.size(); ++i) {
-    if (parameters[i].name == name) return static_cast<int>(i);
-  }
-  return -1;
+  const auto found = parameterIndex.find(name);
+  return found == parameterIndex.end() ? -1 : found->second;
 }
 
 namespace {
@@ -35,9 +33,17 @@ const int kMaxNesting = 64;
 
 enum class TokenKind { kName, kNumber, kCharacter, kSymbol, kEndOfLine, kEnd };
 
+// A symbol of one or two characters as one number, so that the parser
+// compares symbols without comparing texts.
+constexpr int SymbolCode(const char* symbol) {
+  return (static_cast<unsigned char>(symbol[0]) << 8) |
+         (symbol[0] != 0 ? static_cast<unsigned char>(symbol[1]) : 0);
+}
+
 struct Token {
   TokenKind kind = TokenKind::kEnd;
   std::string text;     // name, symbol, or the number's spelling
+  int symbol = 0;       // SymbolCode of a symbol
   double number = 0.0;  // number, character code
   SourcePosition at;
 };
@@ -58,6 +64,7 @@ class Tokenizer {
   // All tokens, or false with the error.
   bool Run(std::vector<Token>* tokens, std::string* error) {
     int depth = 0;  // line ends inside parentheses do not end a statement
+    tokens->reserve(size_ / 2 + 16);
     while (true) {
       SkipBlanksAndComments();
       Token token;
@@ -121,6 +128,7 @@ class Tokenizer {
           }
           token.text = std::string(1, static_cast<char>(c));
         }
+        token.symbol = SymbolCode(token.text.c_str());
         for (std::size_t i = 0; i < token.text.size(); ++i) Advance();
         if (token.text == "(") ++depth;
         if (token.text == ")" && depth > 0) --depth;
@@ -216,7 +224,7 @@ class Parser {
   const Token& Peek() const { return tokens_[pos_]; }
   const Token& Take() { return tokens_[pos_ < tokens_.size() - 1 ? pos_++ : pos_]; }
   bool IsSymbol(const char* symbol) const {
-    return Peek().kind == TokenKind::kSymbol && Peek().text == symbol;
+    return Peek().kind == TokenKind::kSymbol && Peek().symbol == SymbolCode(symbol);
   }
   bool IsName(const char* name) const {
     return Peek().kind == TokenKind::kName && Peek().text == name;
@@ -300,6 +308,7 @@ class Parser {
     if (!Expect("=")) return false;
     if (!ParseExpression(&parameter.defaultValue)) return false;
     // Declared after its default is read, so a default cannot name itself.
+    program_->parameterIndex[parameter.name] = static_cast<int>(program_->parameters.size());
     program_->parameters.push_back(parameter);
     return EndOfStatement();
   }
@@ -453,42 +462,49 @@ class Parser {
   }
 
   // One level of left-associative binary operators.
-  bool ParseBinary(int* out, const std::vector<std::pair<const char*, ExprOp>>& ops,
-                   bool (Parser::*next)(int*)) {
+  struct BinaryOperator {
+    const char* symbol;
+    ExprOp op;
+  };
+  template <std::size_t N>
+  bool ParseBinary(int* out, const BinaryOperator (&ops)[N], bool (Parser::*next)(int*)) {
     if (!(this->*next)(out)) return false;
     while (true) {
-      const std::pair<const char*, ExprOp>* match = nullptr;
-      for (const auto& op : ops) {
-        if (IsSymbol(op.first)) match = &op;
+      const BinaryOperator* match = nullptr;
+      if (Peek().kind == TokenKind::kSymbol) {
+        for (const BinaryOperator& op : ops) {
+          if (Peek().symbol == SymbolCode(op.symbol)) match = &op;
+        }
       }
       if (match == nullptr) return true;
       const SourcePosition at = Take().at;
       int right = -1;
       if (!(this->*next)(&right)) return false;
-      *out = Add(match->second, at, *out, right);
+      *out = Add(match->op, at, *out, right);
     }
   }
 
-  bool ParseOr(int* out) { return ParseBinary(out, {{"||", ExprOp::kOr}}, &Parser::ParseAnd); }
+  bool ParseOr(int* out) {
+    static const BinaryOperator kOps[] = {{"||", ExprOp::kOr}};
+    return ParseBinary(out, kOps, &Parser::ParseAnd);
+  }
   bool ParseAnd(int* out) {
-    return ParseBinary(out, {{"&&", ExprOp::kAnd}}, &Parser::ParseComparison);
+    static const BinaryOperator kOps[] = {{"&&", ExprOp::kAnd}};
+    return ParseBinary(out, kOps, &Parser::ParseComparison);
   }
   bool ParseComparison(int* out) {
-    return ParseBinary(out,
-                       {{"==", ExprOp::kEqual},
-                        {"!=", ExprOp::kNotEqual},
-                        {"<", ExprOp::kLess},
-                        {"<=", ExprOp::kLessEqual},
-                        {">", ExprOp::kGreater},
-                        {">=", ExprOp::kGreaterEqual}},
-                       &Parser::ParseSum);
+    static const BinaryOperator kOps[] = {{"==", ExprOp::kEqual},     {"!=", ExprOp::kNotEqual},
+                                          {"<", ExprOp::kLess},       {"<=", ExprOp::kLessEqual},
+                                          {">", ExprOp::kGreater},    {">=", ExprOp::kGreaterEqual}};
+    return ParseBinary(out, kOps, &Parser::ParseSum);
   }
   bool ParseSum(int* out) {
-    return ParseBinary(out, {{"+", ExprOp::kAdd}, {"-", ExprOp::kSubtract}}, &Parser::ParseTerm);
+    static const BinaryOperator kOps[] = {{"+", ExprOp::kAdd}, {"-", ExprOp::kSubtract}};
+    return ParseBinary(out, kOps, &Parser::ParseTerm);
   }
   bool ParseTerm(int* out) {
-    return ParseBinary(out, {{"*", ExprOp::kMultiply}, {"/", ExprOp::kDivide}},
-                       &Parser::ParseUnary);
+    static const BinaryOperator kOps[] = {{"*", ExprOp::kMultiply}, {"/", ExprOp::kDivide}};
+    return ParseBinary(out, kOps, &Parser::ParseUnary);
   }
 
   bool ParseUnary(int* out) {
@@ -542,6 +558,7 @@ class Parser {
         {"ceil", {ExprOp::kCeil, 1}},
         {"if", {ExprOp::kIf, 3}}};
     for (const auto& function : kFunctions) {
+      if (!IsSymbol("(")) break;  // a function name is always followed by "("
       if (token.text != function.first) continue;
       if (!Expect("(")) return false;
       int args[3] = {-1, -1, -1};

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace modellib {
@@ -107,6 +108,7 @@ struct ModelProgram {
   std::vector<Expr> expressions;
   std::vector<Solid> solids;
   std::vector<Connection> connections;
+  std::unordered_map<std::string, int> parameterIndex;  // name -> index in parameters
 
   // Index of the parameter called name, or -1.
   int FindParameter(const std::string& name) const;
