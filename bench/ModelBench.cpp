@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,14 +56,21 @@ const std::string& RoomSideDatabasePath() {
   return path;
 }
 
+// A library object on the database of the benchmark's case; null (the
+// benchmark skipped) when it cannot be had.
+std::unique_ptr<BenchLibrary> LibraryFor(benchmark::State& state, const ModelCase& c) {
+  auto bench = std::make_unique<BenchLibrary>(c.roomSide ? RoomSideDatabasePath()
+                                                         : korrin_bench::DemoDatabasePath());
+  if (bench->ready()) return bench;
+  state.SkipWithError("no database");
+  return nullptr;
+}
+
 void BM_GetQModel(benchmark::State& state) {
   const ModelCase& c = kCases[state.range(0)];
-  BenchLibrary bench(c.roomSide ? RoomSideDatabasePath() : korrin_bench::DemoDatabasePath());
-  if (!bench.ready()) {
-    state.SkipWithError("no database");
-    return;
-  }
-  C_BLDll2* library = bench.library();
+  const std::unique_ptr<BenchLibrary> bench = LibraryFor(state, c);
+  if (bench == nullptr) return;
+  C_BLDll2* library = bench->library();
   for (auto _ : state) {
     void* model = library->GetQModel(library->DatabaseHandle, c.product, c.family, c.recordClass,
                                      nullptr, nullptr);
@@ -77,12 +85,9 @@ void BM_GetQModel(benchmark::State& state) {
 
 void BM_DrawModel(benchmark::State& state) {
   const ModelCase& c = kCases[state.range(0)];
-  BenchLibrary bench(c.roomSide ? RoomSideDatabasePath() : korrin_bench::DemoDatabasePath());
-  if (!bench.ready()) {
-    state.SkipWithError("no database");
-    return;
-  }
-  C_BLDll2* library = bench.library();
+  const std::unique_ptr<BenchLibrary> bench = LibraryFor(state, c);
+  if (bench == nullptr) return;
+  C_BLDll2* library = bench->library();
   double matrix[16];
   library->GetViewTransform(matrix, true, false, false, false, true, false);
   const C_Matrix transform(matrix);

@@ -18,7 +18,7 @@ export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_DATA_HOME
 
 korrin="$build/bin/Korrin"
 out=docs/previews
-"$korrin" model --class AFA --product "KORRIN 415 QV R" --family "KORRIN 415 QV" \
+"$korrin" model --class AFA --product "KORRIN 415 QV R" \
   -o "$work/ahu.obj" --preview "$out/air-handling-unit.png"
 room() {
   name="$1"

@@ -15,6 +15,7 @@
 #include "MainUIWin/Commands.h"
 #include "MainUIWin/LibrarySession.h"
 #include "MainUIWin/ModelFiles.h"
+#include "MainUIWin/RecordScan.h"
 #include "ModelLib/DrawLib.h"
 #include "ModelLib/GeometryLib.h"
 #include "ModelLib/ModelLib.h"
@@ -32,7 +33,7 @@ const std::vector<FlagDescription>& ModelOptions() {
   static const std::vector<FlagDescription> options = {
       {"class", "CLASS", "record class of the product (AFA for air handling units)"},
       {"product", "KEY", "product key, e.g. \"KORRIN 410 QC R\""},
-      {"family", "KEY", "family key (default: the product key)"},
+      {"family", "KEY", "family key (default: the family listing the product, or the product)"},
       {"params", "\"A=1;B=2\"", "model parameters that override the product's own"},
       {"transform", "FLAGS", "rotations, comma-separated: x180,x90,y180,y-90,z180,z-90"},
       {"output", "FILE", "the model file, .obj (Wavefront) or .stl (binary STL); also -o"},
@@ -46,7 +47,8 @@ const std::vector<FlagDescription>& ModelOptions() {
 void PrintHelp() {
   std::printf(
       "Usage: Korrin model --class CLASS --product KEY [--family KEY] [--params \"A=1;B=2\"]\n"
-      "                    [--transform FLAGS] -o FILE [--preview FILE.png]\n\n"
+      "                    [--transform FLAGS] [--database-file PATH] -o FILE\n"
+      "                    [--preview FILE.png]\n\n"
       "Writes a product's 3D model (millimetres) as a Wavefront OBJ or binary STL file\n"
       "and lists its size and connection points.\n\n");
   PrintOptions(ModelOptions());
@@ -115,6 +117,25 @@ std::string ReadTextAttribute(int16_t database, const std::string& recordClass,
   pdb_read_attribute(database, recordClass.c_str(), key.c_str(), number, &count, buffer,
                      sizeof(buffer) - 1);
   return count > 0 ? std::string(buffer) : std::string();
+}
+
+// The family of the class that lists product among its members; the
+// product itself when none does (a room-side product is its own family).
+std::string FamilyOf(int16_t database, const std::string& recordClass,
+                     const std::string& product) {
+  std::string family = product;
+  ForEachRecord(database, [&](PdbRecord* record) {
+    char keyClass[kPdbMaxClassLength + 1] = {0};
+    char key[kPdbMaxKeyLength + 1] = {0};
+    pdb_get_record_id(database, record, keyClass, sizeof(keyClass), key, sizeof(key));
+    std::vector<std::string> members;
+    if (recordClass == keyClass && family == product &&
+        pdb_get_family_members(database, keyClass, key, &members) > 0 &&
+        std::find(members.begin(), members.end(), product) != members.end()) {
+      family = key;
+    }
+  });
+  return family;
 }
 
 // Says in plain words why the library gave no model.
@@ -221,12 +242,12 @@ int RunModelCommand(const std::vector<std::string>& arguments) {
   }
   const std::string recordClass = args.Value("class");
   const std::string product = args.Value("product");
-  const std::string family = args.Value("family", product);
+  std::string family = args.Value("family");
   const std::string output = args.Value("output");
   const std::string preview = args.Value("preview");
   std::string problem;
   bool flags[6];
-  if (recordClass.empty() || product.empty() || family.empty()) {
+  if (recordClass.empty() || product.empty() || (args.Has("family") && family.empty())) {
     problem = "--class and --product are required";
   } else if (output.empty() && preview.empty()) {
     problem = "-o FILE (or --preview FILE.png) is required";
@@ -257,6 +278,7 @@ int RunModelCommand(const std::vector<std::string>& arguments) {
     return kExitFailure;
   }
 
+  if (family.empty()) family = FamilyOf(database, recordClass, product);
   const std::string params = args.Value("params");
   QModel* model = static_cast<QModel*>(library->GetQModel(
       database, product.c_str(), family.c_str(), recordClass.c_str(),

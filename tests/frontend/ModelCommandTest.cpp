@@ -163,8 +163,7 @@ TEST_F(ModelCommandTest, RefusalsSayWhy) {
 TEST_F(ModelCommandTest, ManualExampleIsRealOutput) {
   const std::string manual = ReadFile(std::string(KORRIN_SOURCE_DIR) + "/docs/command-line.md");
   const std::string command =
-      "$ Korrin model --class AFA --product \"KORRIN 410 QC R\" --family \"KORRIN 410 QC\" "
-      "-o unit.obj\n";
+      "$ Korrin model --class AFA --product \"KORRIN 410 QC R\" -o unit.obj\n";
   const std::size_t start = manual.find(command);
   ASSERT_NE(start, std::string::npos) << "the manual lost its model example";
   const std::size_t end = manual.find("```", start);
@@ -174,7 +173,9 @@ TEST_F(ModelCommandTest, ManualExampleIsRealOutput) {
   char previous[4096];
   ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
   ASSERT_EQ(chdir(dir.c_str()), 0);
-  const ProcessResult result = Run(With(kUnit, {"-o", "unit.obj"}));
+  // The family is found from the product, as the example relies on.
+  const ProcessResult result =
+      Run({"model", "--class", "AFA", "--product", "KORRIN 410 QC R", "-o", "unit.obj"});
   EXPECT_EQ(chdir(previous), 0);
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.output, expected);
