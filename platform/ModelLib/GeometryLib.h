@@ -91,7 +91,7 @@ int geom_list_copy(const GeomList* source, GeomList* target, int flags);
 
 // Appends nodes; the index of the first appended node, or -1 (bad argument),
 // -2 (out of memory or more than kGeomMaxNodes nodes).
-const int32_t kGeomMaxNodes = 1 << 24;
+const int32_t kGeomMaxNodes = 1 << 22;
 int32_t geom_list_append(GeomList* list, const GeomNode* nodes, int32_t count);
 
 // Connection point number of the container: position, direction, normal
