@@ -16,6 +16,9 @@ const int kPathWidth = 260;
 // The library's version text, which ends the title.
 #define KORRIN_BL_VERSION "2020.6.1"
 
+class C_Matrix;
+struct GeomList;
+
 class C_BLDll2 : public C_BLDll {
  public:
   // Throws "Fatal error: Can't initialize TextAPI" (char*) when the text
@@ -165,6 +168,21 @@ class C_BLDll2 : public C_BLDll {
   bool ReadDuctworkSystems(DuctworkSystemList* systems, const char* path);
   // TypeID of the first entry with the ID; -1 when none.
   static int FindSystemType(const DuctworkSystemList& systems, int id);
+
+  // The model geometry of a product (Graphics/DrawModel.cpp): the model of
+  // slot 6 with extraParams, regenerated, transformed by transform and
+  // copied into geometryOut (when not null). Arguments 1 to 3 and 11 to 18
+  // concern rendering, which no caller asks for; callers pass null, null,
+  // null, then 0, 0, 7, 1, 7, 1.0, 0.0, 0.0. family and recordClass2 default
+  // to device and recordClass when null or empty. -1 for a negative
+  // database, a missing text or a model that cannot be had (geometryOut
+  // untouched); otherwise 0, or negative when the geometry did not reach
+  // geometryOut.
+  int DrawModel(void* window, KorrinDeviceContext hdc, const char* fileName, GeomList* geometryOut,
+                int16_t database, const char* device, const char* recordClass, const char* family,
+                const char* recordClass2, const char* extraParams, int width, int height,
+                int mode, int unused, int viewCode, double zoom, double offsetX, double offsetY,
+                const C_Matrix& transform);
 
   // --- Product database location and update (Dialogs/ProductDatabase.cpp) ---
   // Turns a record's database choice into the library's current product

@@ -14,13 +14,6 @@ void ReportNotAvailable(const char* function) {
 
 }  // namespace
 
-KorrinModelHandle C_BLDll2::GetQModel(int16_t /*database*/, const char* /*device*/,
-                                      const char* /*family*/, const char* /*recordClass*/,
-                                      const char* /*extraParams*/, const char* /*replaceParams*/) {
-  ReportNotAvailable("C_BLDll2::GetQModel");
-  return nullptr;
-}
-
 int C_BLDll2::ExportToACAD(const char* /*fileName*/, AirTerminalDeviceDlgVar* /*record*/) {
   ReportNotAvailable("C_BLDll2::ExportToACAD");
   return -1;
@@ -53,13 +46,6 @@ int C_BLDll2::DrawL2Diagram(KorrinDeviceContext /*hdc*/, void* /*imageTarget*/, 
                             int /*top*/, int /*width*/, int /*height*/, const char* /*recordClass*/,
                             const char* /*recordKey*/, double /*operatingPoint*/) {
   ReportNotAvailable("C_BLDll2::DrawL2Diagram");
-  return -1;
-}
-
-int C_BLDll2::GetViewTransform(double* /*matrix*/, bool /*rotateX180*/, bool /*rotateX90*/,
-                               bool /*rotateY180*/, bool /*rotateYMinus90*/, bool /*rotateZ180*/,
-                               bool /*rotateZMinus90*/) {
-  ReportNotAvailable("C_BLDll2::GetViewTransform");
   return -1;
 }
 

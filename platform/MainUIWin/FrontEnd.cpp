@@ -16,6 +16,8 @@ const std::vector<Command>& AllCommands() {
        RunAtdCommand},
       {"update-database", "", "fetch the newest product database from the update portal",
        RunUpdateDatabaseCommand},
+      {"model", "[OPTIONS]", "write a product's 3D model as OBJ or STL (see 'Korrin model --help')",
+       RunModelCommand},
   };
   return commands;
 }
