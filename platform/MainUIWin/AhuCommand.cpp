@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "MainUIWin/AhuDiagrams.h"
 #include "MainUIWin/AhuView.h"
 #include "MainUIWin/Arguments.h"
 #include "MainUIWin/Commands.h"
@@ -47,6 +48,9 @@ const std::vector<FlagDescription>& AhuOptions() {
       {"database", "local|portal", "use the local database file or the portal's newest"},
       {"database-file", "PATH", "the local product database file (implies --database local)"},
       {"language", "N", "language of the texts (1512 English, 1503 German)"},
+      kFanDiagramOption,
+      kSoundDiagramOption,
+      kDiagramSizeOption,
       {"json", nullptr, "print the result as JSON"},
       {"help", nullptr, "show this help"},
   };
@@ -262,7 +266,9 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
 
   std::string error;
   int status = kExitOk;
-  if (!ApplyInputs(args, workingDirectory, record.get(), &error)) {
+  DiagramRequest diagrams;
+  if (!ApplyInputs(args, workingDirectory, record.get(), &error) ||
+      !ParseDiagramRequest(args, workingDirectory, &diagrams, &error)) {
     std::fprintf(stderr, "Korrin ahu: %s\n", error.c_str());
     status = kExitUsage;
   }
@@ -327,6 +333,7 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
       PrintAhu(library, record.get());
     }
     library->DlgVar_SaveToRegistry(record.get(), nullptr);
+    status = DrawAhuDiagrams(library, record.get(), diagrams);
   }
   return status;
 }
