@@ -332,8 +332,8 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
     } else {
       PrintAhu(library, record.get());
     }
-    library->DlgVar_SaveToRegistry(record.get(), nullptr);
     status = DrawAhuDiagrams(library, record.get(), diagrams);
+    if (status == kExitOk) library->DlgVar_SaveToRegistry(record.get(), nullptr);
   }
   return status;
 }
