@@ -175,7 +175,7 @@ void DrawInfoBox(cairo_t* cr, const Plot& plot, double fontSize,
   double width = 0;
   for (const InfoLine& line : lines) {
     SetFont(cr, fontSize, line.bold);
-    width = std::max(width, TextWidth(cr, line.text) + (line.swatch ? swatch + pad * 0.6 : 0));
+    width = std::max(width, TextWidth(cr, line.text) + (line.swatch != kNoSwatch ? swatch + pad * 0.6 : 0));
   }
   const double boxWidth = width + 2 * pad, boxHeight = lines.size() * lineHeight + pad;
   const double right = plot.area.right - fontSize * 0.6, top = plot.area.top + fontSize * 0.6;
@@ -189,9 +189,12 @@ void DrawInfoBox(cairo_t* cr, const Plot& plot, double fontSize,
   double y = top + pad / 2 + lineHeight / 2;
   for (const InfoLine& line : lines) {
     double x = left + pad;
-    if (line.swatch) {
+    if (line.swatch != kNoSwatch) {
       SetColour(cr, line.colour);
-      if (line.dashed) {
+      if (line.swatch == kDotSwatch) {
+        cairo_arc(cr, x + swatch / 2, y, fontSize * 0.36, 0, 2 * M_PI);
+        cairo_fill(cr);
+      } else if (line.swatch == kDashSwatch) {
         const double dashes[] = {fontSize * 0.4, fontSize * 0.25};
         cairo_set_dash(cr, dashes, 2, 0);
         cairo_set_line_width(cr, 1.5);

@@ -84,12 +84,13 @@ void DrawGrid(cairo_t* cr, const Plot& plot, bool xTicks);
 void DrawAxes(cairo_t* cr, const Plot& plot, double fontSize, bool xTicks,
               const std::string& xTitle, const std::string& yTitle);
 // A box of text lines with a white background at the plot's top right; a
-// line may carry a colour swatch drawn before it (swatch true).
+// line may begin with a swatch of its colour: a filled block (bars), a
+// dashed line (a curve) or a disc (the operating point's marker).
+enum Swatch { kNoSwatch, kBlockSwatch, kDashSwatch, kDotSwatch };
 struct InfoLine {
   std::string text;
-  bool swatch;
+  Swatch swatch;
   Colour colour;
-  bool dashed;
   bool bold;
 };
 void DrawInfoBox(cairo_t* cr, const Plot& plot, double fontSize, const std::vector<InfoLine>& lines);

@@ -213,12 +213,14 @@ void DrawOperatingPoint(cairo_t* cr, const FanDiagram& d, const Plot& plot,
 std::vector<InfoLine> InfoLines(const FanDiagram& d, const OperatingPoint& point) {
   std::vector<InfoLine> lines;
   if (!point.valid) {
-    if (d.flow > 0) lines.push_back({Format("%.0f l/s lies outside the fan curves", d.flow), false,
-                                     kInk, false, false});
+    if (d.flow > 0) {
+      lines.push_back({Format("%.0f l/s lies outside the fan curves", d.flow), kNoSwatch, kInk,
+                       false});
+    }
     return lines;
   }
-  lines.push_back({Format("%.0f l/s", point.flow) + Format(", %.0f Pa", point.pressure), true,
-                   kHighlight, false, true});
+  lines.push_back({Format("%.0f l/s", point.flow) + Format(", %.0f Pa", point.pressure), kDotSwatch,
+                   kHighlight, true});
   std::string step;
   if (point.step < 0) {
     step = "above the highest fan step";
@@ -229,10 +231,10 @@ std::vector<InfoLine> InfoLines(const FanDiagram& d, const OperatingPoint& point
     else step = "fan step " + label + Format(" delivers %.0f Pa",
                                              ShownPressure(d, d.steps[point.step], point.flow));
   }
-  lines.push_back({step, false, kInk, false, false});
-  lines.push_back({"system curve", true, kMuted, true, false});
+  lines.push_back({step, kNoSwatch, kInk, false});
+  lines.push_back({"system curve", kDashSwatch, kMuted, false});
   const std::string sound = SoundLabelText(d, point);
-  if (!sound.empty()) lines.push_back({sound, false, kInk, false, true});
+  if (!sound.empty()) lines.push_back({sound, kNoSwatch, kInk, true});
   return lines;
 }
 

@@ -162,10 +162,10 @@ int L2dg_draw_diagram(void* dc) {
   std::string point = Format("%.0f l/s", d.flow) + Format(", %.0f Pa", d.pressure);
   if (!d.stepLabel.empty()) point += " (highest fan step, " + d.stepLabel + ")";
   std::vector<InfoLine> lines = {
-      {point, false, kInk, false, false},
-      {"Lw", true, kPowerBar, false, false},
-      {"Lw,A (A-weighted)", true, kWeightedBar, false, false},
-      {Format("Total LwA %.0f dB(A)", qpca_LpA(d.levels)), false, kInk, false, true},
+      {point, kNoSwatch, kInk, false},
+      {"Lw", kBlockSwatch, kPowerBar, false},
+      {"Lw,A (A-weighted)", kBlockSwatch, kWeightedBar, false},
+      {Format("Total LwA %.0f dB(A)", qpca_LpA(d.levels)), kNoSwatch, kInk, true},
   };
   DrawInfoBox(cr, plot, font * 0.9, lines);
   cairo_restore(cr);
