@@ -158,7 +158,9 @@ int DrawAhuDiagrams(C_BLDll* library, const DlgVar* record, const DiagramRequest
   }
   // Only the flow reaches the diagrams; they mark the operating point on the
   // highest fan step's curve, which the user should know beside the results.
-  std::fprintf(stderr, "Korrin ahu: the diagrams show %g l/s on the highest fan step's curve\n",
+  std::fprintf(stderr,
+               "Korrin ahu: the diagrams receive the flow only: they show %g l/s on the highest "
+               "fan step's curve; the step selected for the pressures is in the results\n",
                flow);
   bool ok = true;
   if (!request.fanFile.empty()) ok = DrawOne(library, record, request, true, request.fanFile) && ok;

@@ -200,6 +200,17 @@ void DrawOperatingPoint(cairo_t* cr, const FanDiagram& d, const Plot& plot,
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
   cairo_restore(cr);
+  // With only the flow given, where the flow meets the lower steps' curves
+  // is marked too, so every step's pressure at the flow can be read off.
+  for (int i = 0; point.highestStep && i < point.step; ++i) {
+    if (!d.steps[i].Covers(point.flow)) continue;
+    cairo_arc(cr, x, plot.Y(ShownPressure(d, d.steps[i], point.flow)), font * 0.3, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill_preserve(cr);
+    SetColour(cr, StepColour(i));
+    cairo_set_line_width(cr, font * 0.14);
+    cairo_stroke(cr);
+  }
   // The marker: a red disc with a white ring.
   cairo_arc(cr, x, y, font * 0.5, 0, 2 * M_PI);
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -207,7 +218,6 @@ void DrawOperatingPoint(cairo_t* cr, const FanDiagram& d, const Plot& plot,
   cairo_arc(cr, x, y, font * 0.36, 0, 2 * M_PI);
   SetColour(cr, kHighlight);
   cairo_fill(cr);
-  (void)d;
 }
 
 std::vector<InfoLine> InfoLines(const FanDiagram& d, const OperatingPoint& point) {

@@ -121,6 +121,13 @@ TEST_F(DiagramPictureTest, OperatingPointMarkerSitsAtItsFlowAndPressure) {
   const double onTop = ThroughThree(&points[12], 150);
   EXPECT_TRUE(ColourNear(picture, layout.X(150), layout.Y(onTop), red, 1, 30));
   EXPECT_FALSE(ColourNear(picture, layout.X(150), layout.Y(onTop * 0.6), red, 3, 60));
+  // The lower steps that reach the flow are marked by open circles: white
+  // at the crossing, ringed in the step's colour.
+  for (int step : {2, 3}) {
+    const double x = layout.X(150), y = layout.Y(ThroughThree(&points[step * 3], 150));
+    EXPECT_EQ(picture.At(static_cast<int>(x), static_cast<int>(y)), 0xFFFFFFu) << step;
+    EXPECT_TRUE(ColourNear(picture, x, y, Rgb(StepColour(step)), 6)) << step;
+  }
 
   // Given a pressure, the marker goes where both put it.
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600);
