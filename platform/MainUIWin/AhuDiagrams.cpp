@@ -93,6 +93,11 @@ bool DrawOne(C_BLDll* library, const DlgVar* record, const DiagramRequest& reque
                  id.c_str());
     return false;
   }
+  if (result == -3 && !fan) {
+    std::fprintf(stderr, "Korrin ahu: %g l/s lies outside the fan curves or sound data of %s; no "
+                 "sound diagram was written\n", flow, id.c_str());
+    return false;
+  }
   if (result < 0) {
     std::fprintf(stderr, "Korrin ahu: the %s of %s at %g l/s could not be drawn (%d)\n", what,
                  id.c_str(), flow, result);
