@@ -36,7 +36,8 @@ class IImgConvert {
   virtual int Deliver(void* imageTarget) = 0;
 };
 
-// Largest side of an off-screen picture, pixels.
-const int kMaxImageSide = 16384;
+// Largest side of an off-screen picture, pixels: a picture of 4096 x 4096
+// takes 64 MiB while it is encoded.
+const int kMaxImageSide = 4096;
 
 #endif  // KORRIN_UTILITYLIB_DRAWING_H_

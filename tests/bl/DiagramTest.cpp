@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 #include "Bl/LibraryModule.h"
@@ -79,6 +80,21 @@ TEST_F(DiagramTest, SoundDiagramDrivesPressureLibInOrder) {
   EXPECT_EQ(calls.calls()[1].second, 0.0);
   EXPECT_EQ(target.result, kImageDelivered);
   FreeImageTargetBytes(&target);
+}
+
+TEST_F(DiagramTest, OddOperatingFlowsDrawTheCurvesWithoutAPoint) {
+  UseDemoDatabase();
+  for (double flow : {std::nan(""), -5.0, 0.0, 1e300, 1e6}) {
+    SCOPED_TRACE(flow);
+    ImageTarget target = ImageTargetForMemory();
+    EXPECT_EQ(DrawFan(nullptr, &target, kUnitClass, kDiagramUnit, flow), 0);
+    EXPECT_EQ(target.result, kImageDelivered);
+    FreeImageTargetBytes(&target);
+    // The sound diagram needs a point on the curves: nothing is drawn.
+    EXPECT_EQ(DrawSound(nullptr, &target, kUnitClass, kDiagramUnit, flow), -3);
+    EXPECT_TRUE(AllWhite(DecodePng(target), 0, 0, 800, 600));
+    FreeImageTargetBytes(&target);
+  }
 }
 
 TEST_F(DiagramTest, RefusedCallsDrawNothingAndMakeNoPicture) {

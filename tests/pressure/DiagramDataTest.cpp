@@ -27,6 +27,9 @@ const char kUnit[] = R"(
       [50, 100, [51, 49, 47, 45, 43, 41, 39, 37], 40],
       [150, 400, [68, 66, 64, 62, 60, 58, 56, 54], 100]]},
     "1688": {"struct": "i16 i16 i16", "elements": [[0, 200, 0]]}}},
+  {"class": "AFA", "key": "DAMAGED", "attributes": {
+    "1679": {"float32": [10, 200, 40, 4, 60, 180, 40, 4, 110, 120, 40, 4]},
+    "1683": {"float32": [100, 200, 60, 40]}}},
   {"class": "AFA", "key": "QUIET", "attributes": {
     "1679": {"struct": "f32 f32 f32 f32", "elements": [
       [10, 200, 4, 4], [60, 180, 4, 4], [110, 120, 4, 4]]}}})";
@@ -39,6 +42,10 @@ TEST(DiagramDataTest, FanStepsPassThroughTheirPointsAndSkipBrokenSteps) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(step.Pressure(step.flows[i]), step.pressures[i], 1e-3);
   }
   EXPECT_EQ(FanStepLabel(steps[0]), "40 %");
+  // A curve or sound table of another element size is not read at all.
+  EXPECT_TRUE(ReadFanSteps(db.handle(), db.Unit("DAMAGED"), 1679).empty());
+  EXPECT_TRUE(ReadSoundTable(db.handle(), db.Unit("DAMAGED"), 1683).empty());
+  EXPECT_TRUE(ReadFanSteps(db.handle(), nullptr, 1679).empty());
   EXPECT_EQ(FanStepLabel(ReadFanSteps(db.handle(), db.Unit("QUIET"), 1679)[0]), "4 V");
   FanStep numbered = steps[0];
   numbered.fanSpeed = 2;
