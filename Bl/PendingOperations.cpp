@@ -34,18 +34,6 @@ int C_BLDll2::ExportToACAD(const char* /*fileName*/, DlgVar* /*record*/) {
   return -1;
 }
 
-int C_BLDll2::DrawDiagram(KorrinDeviceContext /*hdc*/, void* /*imageTarget*/, int /*left*/,
-                          int /*top*/, int /*width*/, int /*height*/, const char* /*recordClass*/,
-                          const char* /*recordKey*/, double /*operatingPoint*/,
-                          bool /*pressureTypeFlag*/) {
-  ReportNotAvailable("C_BLDll2::DrawDiagram");
-  return -1;
-}
-
-int C_BLDll2::DrawL2Diagram(KorrinDeviceContext /*hdc*/, void* /*imageTarget*/, int /*left*/,
-                            int /*top*/, int /*width*/, int /*height*/, const char* /*recordClass*/,
-                            const char* /*recordKey*/, double /*operatingPoint*/) {
-  ReportNotAvailable("C_BLDll2::DrawL2Diagram");
   return -1;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "MainUIWin/AhuDiagrams.h"
 #include "MainUIWin/AhuView.h"
 #include "MainUIWin/Arguments.h"
 #include "MainUIWin/Commands.h"
@@ -45,6 +46,9 @@ const std::vector<FlagDescription>& AhuOptions() {
       {"outdoor-duct", "ID", "ductwork system of the outdoor connection"},
       {"extract-duct", "ID", "ductwork system of the extract connection"},
       {"exhaust-duct", "ID", "ductwork system of the exhaust connection"},
+      kFanDiagramOption,
+      kSoundDiagramOption,
+      kDiagramSizeOption,
   });
   return options;
 }
@@ -111,7 +115,9 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
 
   std::string error;
   int status = kExitOk;
-  if (!ApplyInputs(args, workingDirectory, record.get(), &error)) {
+  DiagramRequest diagrams;
+  if (!ApplyInputs(args, workingDirectory, record.get(), &error) ||
+      !ParseDiagramRequest(args, workingDirectory, &diagrams, &error)) {
     std::fprintf(stderr, "Korrin ahu: %s\n", error.c_str());
     status = kExitUsage;
   }
@@ -161,7 +167,8 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
     } else {
       PrintAhu(library, record.get());
     }
-    library->DlgVar_SaveToRegistry(record.get(), nullptr);
+    status = DrawAhuDiagrams(library, record.get(), diagrams);
+    if (status == kExitOk) library->DlgVar_SaveToRegistry(record.get(), nullptr);
   }
   return status;
 }
