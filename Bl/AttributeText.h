@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+struct PdbRecord;
+
 // Widest field read this way, in bytes (the model parameter fields).
 constexpr int kMaxAttributeTextWidth = 512;
 
@@ -17,6 +19,10 @@ constexpr int kMaxAttributeTextWidth = 512;
 // count.
 int ReadTextIntoField(int16_t database, const std::string& recordClass, const std::string& key,
                       int number, char* field, int width);
+
+// The same for an attribute of a record already found: no second lookup.
+int ReadRecordTextIntoField(int16_t database, PdbRecord* record, int number, char* field,
+                            int width);
 
 // Removes the trailing blanks and line ends of a text read into a field of
 // width bytes whose bytes after the text are zero. The same result as

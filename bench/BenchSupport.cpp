@@ -13,12 +13,19 @@
 
 #include "Bl/FixedText.h"
 #include "ProductDbLib/ProductDb.h"
+#include "UtilityLib/PDebug.h"
 #include "qpdc/ProductCompiler.h"
 
 namespace korrin_bench {
 namespace {
 
 std::string g_benchDir;
+
+// The library's own log mode but for warnings (errors to stderr and the
+// log file with their source, information to the log file, traces off).
+const unsigned kLibraryLogMode = 4225;
+const unsigned kLibraryInfoMode = 4224;
+const unsigned kLibraryTraceMode = 128;
 
 }  // namespace
 
@@ -91,7 +98,12 @@ BenchLibrary::BenchLibrary(const std::string& databasePath) {
   } catch (const char*) {
     library_ = nullptr;
   }
-  if (library_ == nullptr || databasePath.empty()) return;
+  if (library_ == nullptr) return;
+  // Reports are still made, but warnings are written nowhere: a search
+  // capped on a large database warns on every one of thousands of
+  // iterations, which would flood the terminal and the log.
+  PDebug::SetLogMode(kLibraryLogMode, 0, kLibraryInfoMode, kLibraryTraceMode);
+  if (databasePath.empty()) return;
   const std::string messages = std::string(library_->ProgramDirectory) + "/Orvoqpd.ddq";
   const int16_t handle = pdb_open_database(messages.c_str(), databasePath.c_str(), 0);
   if (handle < 0) return;
