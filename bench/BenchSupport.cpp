@@ -148,9 +148,11 @@ void RunSideBySide(benchmark::State& state, const Contender& measured, const Con
   if (measuredTimes.empty()) return;
   const double m = Median(measuredTimes);
   const double f = Median(floorTimes);
-  state.counters[std::string(measured.name) + "_us"] = m;
-  state.counters[std::string(floor.name) + "_us"] = f;
-  state.counters["ratio"] = f > 0 ? m / f : 0;
+  // Averaged over the threads of a threaded benchmark, each timing its own.
+  const auto average = benchmark::Counter::kAvgThreads;
+  state.counters[std::string(measured.name) + "_us"] = benchmark::Counter(m, average);
+  state.counters[std::string(floor.name) + "_us"] = benchmark::Counter(f, average);
+  state.counters["ratio"] = benchmark::Counter(f > 0 ? m / f : 0, average);
 }
 
 }  // namespace korrin_bench
