@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+struct PdbRecord;
+
 // Widest field read this way, in bytes (the model parameter fields).
 constexpr int kMaxAttributeTextWidth = 512;
 
@@ -22,6 +24,10 @@ int ReadTextIntoField(int16_t database, const std::string& recordClass, const st
 // field: a note or description that the record does not have is no text.
 int ReadTextOrClear(int16_t database, const std::string& recordClass, const std::string& key,
                     int number, char* field, int width);
+
+// The same for an attribute of a record already found: no second lookup.
+int ReadRecordTextIntoField(int16_t database, PdbRecord* record, int number, char* field,
+                            int width);
 
 // Removes the trailing blanks and line ends of a text read into a field of
 // width bytes whose bytes after the text are zero. The same result as

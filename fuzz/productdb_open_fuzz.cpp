@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ProductDbLib/ProductDb.h"
@@ -53,6 +55,13 @@ unsigned ReadRecord(int16_t handle, PdbRecord* record) {
   pdb_get_family_members(handle, cls, key, &members);
   for (const std::string& member : members) {
     if (pdb_find_record(handle, cls, member.c_str(), 0) != nullptr) ++sum;
+  }
+  // The views name the same keys as the copies.
+  const std::string_view* keys = nullptr;
+  const int keyCount = pdb_get_family_member_keys(handle, cls, key, &keys);
+  if (keyCount != static_cast<int>(members.size())) abort();
+  for (int i = 0; i < keyCount; ++i) {
+    if (keys[i] != members[static_cast<std::size_t>(i)]) abort();
   }
 
   int32_t size = pdb_get_model_size(handle, record);
