@@ -20,6 +20,7 @@
 #include "Dialogs/ProductDatabase.h"
 #include "ProductDbLib/ProductDb.h"
 #include "UtilityLib/PRegistryApp.h"
+#include "support/Process.h"
 #include "support/TestPortal.h"
 #include "portal/UpdateFixture.h"
 #include "support/TestEnvironment.h"
@@ -326,16 +327,31 @@ TEST_F(PortalRouteTest, DownloadKilledHalfWayIsRemovedAtTheNextStart) {
   EXPECT_EQ(DownloadFiles(), filesBefore);
 }
 
-// Without the test portal's certificate the connection is refused: the
-// certificate is verified.
+// A portal whose certificate is outside the trusted bundle is refused
+// before any request: with the system's authorities, and with a bundle of
+// another authority.
 TEST_F(PortalRouteTest, UntrustedPortalIsRefused) {
   Offer({"Korrin_20a.qpd"});
-  unsetenv("KORRIN_PORTAL_CA_BUNDLE");
-  DatabaseFields fields = PortalFields();
-  EXPECT_EQ(Open(&fields), -2);
-  EXPECT_TRUE(portal_->Requests().empty());
-  EXPECT_EQ(library_->DatabaseHandle, handle_);
-  EXPECT_TRUE(reports_->Saw({"Update portal", "certificate"})) << reports_->Messages();
+  const std::string other = MakeTempDir("other-ca");
+  const ProcessResult made = RunProcess(
+      "/usr/bin/openssl",
+      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+       "-keyout", other + "/key.pem", "-out", other + "/cert.pem", "-days", "2", "-subj",
+       "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+  ASSERT_EQ(made.exitCode, 0) << made.errors;
+  for (const std::string& bundle : {std::string(), other + "/cert.pem"}) {
+    SCOPED_TRACE(bundle.empty() ? "the system's authorities" : "another authority");
+    if (bundle.empty()) {
+      unsetenv("KORRIN_PORTAL_CA_BUNDLE");
+    } else {
+      setenv("KORRIN_PORTAL_CA_BUNDLE", bundle.c_str(), 1);
+    }
+    DatabaseFields fields = PortalFields();
+    EXPECT_EQ(Open(&fields), -2);
+    EXPECT_TRUE(portal_->Requests().empty());
+    EXPECT_EQ(library_->DatabaseHandle, handle_);
+    EXPECT_TRUE(reports_->Saw({"Update portal", "certificate"})) << reports_->Messages();
+  }
 }
 
 // A file left at the download path that is no database is not deleted: it
