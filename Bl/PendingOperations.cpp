@@ -34,9 +34,6 @@ int C_BLDll2::ExportToACAD(const char* /*fileName*/, DlgVar* /*record*/) {
   return -1;
 }
 
-  return -1;
-}
-
 int C_BLDll2::GetAirTerminalDeviceViewTransform(double* /*matrix*/,
                                                 AirTerminalDeviceDlgVar* /*record*/) {
   ReportNotAvailable("C_BLDll2::GetAirTerminalDeviceViewTransform");
