@@ -88,8 +88,9 @@ ProductTextFields ProductTextFieldsOf(Record* record) {
 
 // Reads the product's texts from the open database: the model parameters
 // (attribute 1507) of the device record, or of the family record when the
-// device has none, trimmed into qmdParamsOriginal and copied to qmdParams
-// unless keepEditedParams is set and qmdParams holds a text; the notes
+// device has none (empty when neither has any), trimmed into
+// qmdParamsOriginal and copied to qmdParams unless keepEditedParams is set
+// and qmdParams holds a text; the notes
 // (1502) and descriptions (9552) of device and family, a text the family
 // shares with the device left out of the family's field. Returns the count
 // of the last read, the family description's (0 when it has none): the

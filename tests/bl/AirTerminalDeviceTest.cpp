@@ -110,8 +110,8 @@ TEST_F(AirTerminalDeviceTest, InitGivesTheDefaultsAndLeavesTheDialogsFieldsAlone
     EXPECT_EQ(Text(height, 8), "0");
   }
   EXPECT_EQ(Text(r.IEditUserCode, 16), "");
-  EXPECT_EQ(r.DeviceTypeList, nullptr);
-  EXPECT_EQ(r.Accessories, nullptr);
+  EXPECT_EQ(Copy(r.DeviceTypeList), nullptr);
+  EXPECT_EQ(Copy(r.Accessories), nullptr);
 
   // The dialog's ductwork file survives a second initialisation.
   UseSystems("/somewhere/systems.xml");
@@ -149,8 +149,8 @@ TEST_F(AirTerminalDeviceTest, FreshRecordWithRefreshChoosesTheExtractDevice) {
   EXPECT_EQ(Text(r.qmdParamsOriginal, 512), "C=125;W=190;H=60;DETAIL=50;ALPHA=128;");
   EXPECT_EQ(Text(r.qmdParams, 512), "C=125;W=190;H=60;DETAIL=80;ALPHA=255;");
   // No accessories: the array is its end marker.
-  ASSERT_NE(r.Accessories, nullptr);
-  EXPECT_EQ(r.Accessories[0].Text[0], '\0');
+  ASSERT_NE(Copy(r.Accessories), nullptr);
+  EXPECT_EQ(Copy(r.Accessories)[0].Text[0], '\0');
   // Fresh inputs: no flow and no user code, so nothing to place.
   EXPECT_EQ(Copy(r.StateCommand1), -2);
   EXPECT_EQ(Copy(r.StateCommand3), -3);
@@ -186,7 +186,7 @@ TEST_F(AirTerminalDeviceTest, OtherFamiliesGetNoSystemsAndTheSupplyClass) {
   CopyFixedText(record_->FamilyID, "OTHER");
   Update();
   EXPECT_EQ(Text(record_->ClassID, 5), "ASD");
-  EXPECT_EQ(record_->SystemList, nullptr);
+  EXPECT_EQ(Copy(record_->SystemList), nullptr);
 }
 
 TEST_F(AirTerminalDeviceTest, PlacementNeedsASupplyFlowAndAUserCodeOfOneToTenCharacters) {
@@ -285,7 +285,7 @@ TEST_F(AirTerminalDeviceTest, WithoutRefreshOnlyTheSystemListIsRebuilt) {
   WriteFile(other, R"(<S><DuctworkSystem ID="5" Name="ETA-05" TypeID="1" /></S>)");
   UseSystems(other);
   Update(false);
-  EXPECT_EQ(record_->DeviceTypeList, deviceTypes);
+  EXPECT_EQ(Copy(record_->DeviceTypeList), deviceTypes);
   EXPECT_EQ(Items(record_->ResultsList), results);
   EXPECT_EQ(Text(record_->deviceNote, 512), "kept");
   EXPECT_EQ(Items(record_->SystemList), (std::vector<Item>{{5, "ETA-05"}}));
@@ -339,12 +339,12 @@ TEST_F(AirTerminalDeviceTest, FreeReleasesEveryListAndASecondFreeFindsNothing) {
   UseDemoDatabase();
   UseSystems(WriteDuctworkFile());
   Update();
-  ASSERT_NE(record_->SystemList, nullptr);
+  ASSERT_NE(Copy(record_->SystemList), nullptr);
   EXPECT_EQ(library_->AirTerminalDeviceDlgVar_FreeVar(record_.get()), 0);
-  EXPECT_EQ(record_->DeviceTypeList, nullptr);
-  EXPECT_EQ(record_->SystemList, nullptr);
-  EXPECT_EQ(record_->ResultsList, nullptr);
-  EXPECT_EQ(record_->Accessories, nullptr);
+  EXPECT_EQ(Copy(record_->DeviceTypeList), nullptr);
+  EXPECT_EQ(Copy(record_->SystemList), nullptr);
+  EXPECT_EQ(Copy(record_->ResultsList), nullptr);
+  EXPECT_EQ(Copy(record_->Accessories), nullptr);
   EXPECT_EQ(library_->AirTerminalDeviceDlgVar_FreeVar(record_.get()), 0);
 }
 
