@@ -169,8 +169,8 @@ ImageTarget ImageTargetForFile(const char* path, ImageFormat format) {
 }
 
 ImageTarget ImageTargetForMemory() {
-  return ImageTarget{kImageTargetMemory, kImageFormatPng, nullptr, nullptr, 0, kImageNotDelivered,
-                     0};
+  return ImageTarget{
+      kImageTargetMemory, kImageFormatPng, nullptr, nullptr, 0, kImageNotDelivered, 0};
 }
 
 void FreeImageTargetBytes(ImageTarget* target) {
