@@ -204,6 +204,13 @@ TEST_F(DiagramTest, CallersContextIsDrawnOverNotClearedAndNoPictureIsMade) {
   EXPECT_EQ(picture.At(52, 42), 0xFF0000u);
   EXPECT_EQ(picture.At(10, 10), 0xFF0000u);
   EXPECT_EQ(picture.At(848, 638), 0xFF0000u);
+  // Nothing reaches beyond the rectangle (50, 40) to (850, 640).
+  for (int y = 0; y < 700; ++y) {
+    for (int x = 0; x < 900; ++x) {
+      if (x >= 50 && x < 850 && y >= 40 && y < 640) continue;
+      ASSERT_EQ(picture.At(x, y), 0xFF0000u) << x << "," << y;
+    }
+  }
   EXPECT_FALSE(ColourNear(picture, 2, 2, 0x222226, 1, 30));
   EXPECT_EQ(target.result, kImageNotDelivered);
   DeleteDeviceContext(dc);
