@@ -7,9 +7,10 @@
 // call to the delivery of the off-screen picture. The record lookup and the
 // preparation of the surface come before the lock; argument and lookup
 // failures return -1 before anything is made, drawn or locked.
+#include "PressureLib/Diagrams.h"
+
 #include "Bl/C_BLDll2.h"
 #include "Bl/LibraryModule.h"
-#include "PressureLib/Diagrams.h"
 #include "ProductDbLib/ProductDb.h"
 #include "UtilityLib/Drawing.h"
 #include "win32/DeviceContext.h"
@@ -31,8 +32,7 @@ struct DrawingSurface {
 // Prepares the surface and selects the drawing objects PressureLib expects
 // (null brush, null pen, default font). An off-screen surface starts with
 // the diagram's rectangle painted white.
-DrawingSurface PrepareSurface(KorrinDeviceContext hdc, int left, int top, int width,
-                              int height) {
+DrawingSurface PrepareSurface(KorrinDeviceContext hdc, int left, int top, int width, int height) {
   DrawingSurface surface;
   surface.dc = hdc;
   if (hdc == nullptr) {
@@ -62,8 +62,8 @@ void DeliverSurface(DrawingSurface* surface, void* imageTarget) {
 
 }  // namespace
 
-int C_BLDll2::DrawDiagram(KorrinDeviceContext hdc, void* imageTarget, int left, int top,
-                          int width, int height, const char* recordClass, const char* recordKey,
+int C_BLDll2::DrawDiagram(KorrinDeviceContext hdc, void* imageTarget, int left, int top, int width,
+                          int height, const char* recordClass, const char* recordKey,
                           double operatingPoint, bool pressureTypeFlag) {
   if ((hdc == nullptr && imageTarget == nullptr) || IsEmpty(recordKey)) return -1;
   PdbRecord* record = pdb_find_record(DatabaseHandle, recordClass, recordKey, 0);
@@ -88,8 +88,8 @@ int C_BLDll2::DrawDiagram(KorrinDeviceContext hdc, void* imageTarget, int left, 
 }
 
 int C_BLDll2::DrawL2Diagram(KorrinDeviceContext hdc, void* imageTarget, int left, int top,
-                            int width, int height, const char* recordClass,
-                            const char* recordKey, double operatingPoint) {
+                            int width, int height, const char* recordClass, const char* recordKey,
+                            double operatingPoint) {
   if ((hdc == nullptr && imageTarget == nullptr) || IsEmpty(recordKey) || IsEmpty(recordClass)) {
     return -1;
   }

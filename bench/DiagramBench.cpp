@@ -24,11 +24,10 @@ void BM_DiagramSlotToPng(benchmark::State& state) {
   const bool fan = state.range(0) == 0;
   ImageTarget target = ImageTargetForMemory();
   for (auto _ : state) {
-    const int result =
-        fan ? bench.library()->DrawDiagram(nullptr, &target, 0, 0, kWidth, kHeight, "AFA", kUnit,
-                                           150, true)
-            : bench.library()->DrawL2Diagram(nullptr, &target, 0, 0, kWidth, kHeight, "AFA",
-                                             kUnit, 150);
+    const int result = fan ? bench.library()->DrawDiagram(nullptr, &target, 0, 0, kWidth, kHeight,
+                                                          "AFA", kUnit, 150, true)
+                           : bench.library()->DrawL2Diagram(nullptr, &target, 0, 0, kWidth, kHeight,
+                                                            "AFA", kUnit, 150);
     if (result != 0 || target.result != kImageDelivered) {
       state.SkipWithError("diagram not delivered");
       break;

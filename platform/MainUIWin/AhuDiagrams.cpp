@@ -13,8 +13,8 @@
 #include "UtilityLib/Drawing.h"
 #include "UtilityLib/ImageTarget.h"
 
-const FlagDescription kFanDiagramOption = {
-    "fan-diagram", "FILE", "draw the selected unit's fan diagram (.png or .svg)"};
+const FlagDescription kFanDiagramOption = {"fan-diagram", "FILE",
+                                           "draw the selected unit's fan diagram (.png or .svg)"};
 const FlagDescription kSoundDiagramOption = {
     "sound-diagram", "FILE", "draw its sound diagram at the supply flow (.png or .svg)"};
 const FlagDescription kDiagramSizeOption = {"diagram-size", "WxH",
@@ -30,10 +30,15 @@ bool FormatOf(const std::string& path, ImageFormat* format) {
   const std::size_t dot = path.rfind('.');
   if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
   const std::string extension = path.substr(dot + 1);
-  if (strcasecmp(extension.c_str(), "png") == 0) *format = kImageFormatPng;
-  else if (strcasecmp(extension.c_str(), "svg") == 0) *format = kImageFormatSvg;
-  else return false;
-  return true;
+  if (strcasecmp(extension.c_str(), "png") == 0) {
+    *format = kImageFormatPng;
+    return true;
+  }
+  if (strcasecmp(extension.c_str(), "svg") == 0) {
+    *format = kImageFormatSvg;
+    return true;
+  }
+  return false;
 }
 
 bool ParseFile(const Arguments& args, const FlagDescription& option,
@@ -52,7 +57,8 @@ bool ParseFile(const Arguments& args, const FlagDescription& option,
 }
 
 bool ParsePositive(const std::string& text, int* value) {
-  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) {
+  if (text.empty() || text.size() > 6 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
     return false;
   }
   *value = std::atoi(text.c_str());
@@ -94,8 +100,10 @@ bool DrawOne(C_BLDll* library, const DlgVar* record, const DiagramRequest& reque
     return false;
   }
   if (result == -3 && !fan) {
-    std::fprintf(stderr, "Korrin ahu: %g l/s lies outside the fan curves or sound data of %s; no "
-                 "sound diagram was written\n", flow, id.c_str());
+    std::fprintf(stderr,
+                 "Korrin ahu: %g l/s lies outside the fan curves or sound data of %s; no "
+                 "sound diagram was written\n",
+                 flow, id.c_str());
     return false;
   }
   if (result < 0) {
@@ -151,14 +159,16 @@ bool ParseDiagramRequest(const Arguments& args, const std::string& workingDirect
 int DrawAhuDiagrams(C_BLDll* library, const DlgVar* record, const DiagramRequest& request) {
   if (!request.Any()) return kExitOk;
   if (!UnitSelected(record)) {
-    std::fprintf(stderr, "Korrin ahu: no unit is selected for these inputs, so no diagram was "
-                         "drawn\n");
+    std::fprintf(stderr,
+                 "Korrin ahu: no unit is selected for these inputs, so no diagram was "
+                 "drawn\n");
     return kExitFailure;
   }
   const double flow = record->SupplyAirflowLs;
   if (!(flow > 0)) {
-    std::fprintf(stderr, "Korrin ahu: the diagrams need a supply flow above 0 (--supply-flow); "
-                         "no diagram was drawn\n");
+    std::fprintf(stderr,
+                 "Korrin ahu: the diagrams need a supply flow above 0 (--supply-flow); "
+                 "no diagram was drawn\n");
     return kExitFailure;
   }
   // Only the flow reaches the diagrams; they mark the operating point on the

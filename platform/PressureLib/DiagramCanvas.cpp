@@ -175,7 +175,8 @@ void DrawInfoBox(cairo_t* cr, const Plot& plot, double fontSize,
   double width = 0;
   for (const InfoLine& line : lines) {
     SetFont(cr, fontSize, line.bold);
-    width = std::max(width, TextWidth(cr, line.text) + (line.swatch != kNoSwatch ? swatch + pad * 0.6 : 0));
+    width = std::max(
+        width, TextWidth(cr, line.text) + (line.swatch != kNoSwatch ? swatch + pad * 0.6 : 0));
   }
   const double boxWidth = width + 2 * pad, boxHeight = lines.size() * lineHeight + pad;
   const double right = plot.area.right - fontSize * 0.6, top = plot.area.top + fontSize * 0.6;

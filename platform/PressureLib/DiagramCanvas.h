@@ -17,7 +17,7 @@ struct Colour {
 };
 
 // Colours of the diagrams.
-extern const Colour kInk;        // text, axes
+extern const Colour kInk;  // text, axes
 extern const Colour kGridMajor;
 extern const Colour kGridMinor;
 extern const Colour kMuted;      // secondary text, system curve
@@ -68,8 +68,8 @@ struct Plot {
     return area.bottom - (value - y.min) / (y.max - y.min) * area.Height();
   }
   DiagramLayout Layout() const {
-    return DiagramLayout{true, area.left, area.top, area.right, area.bottom,
-                         x.min, x.max, y.min, y.max};
+    return DiagramLayout{true,  area.left, area.top, area.right, area.bottom,
+                         x.min, x.max,     y.min,    y.max};
   }
 };
 
@@ -93,7 +93,8 @@ struct InfoLine {
   Colour colour;
   bool bold;
 };
-void DrawInfoBox(cairo_t* cr, const Plot& plot, double fontSize, const std::vector<InfoLine>& lines);
+void DrawInfoBox(cairo_t* cr, const Plot& plot, double fontSize,
+                 const std::vector<InfoLine>& lines);
 // A note in italics centred in the plot (for diagrams without data).
 void DrawNote(cairo_t* cr, const Plot& plot, double fontSize, const std::string& note);
 

@@ -92,7 +92,9 @@ struct DiagramLayout {
   double plotLeft, plotTop, plotRight, plotBottom;
   double xMin, xMax, yMin, yMax;
   // The device pixel of a value pair.
-  double X(double x) const { return plotLeft + (x - xMin) / (xMax - xMin) * (plotRight - plotLeft); }
+  double X(double x) const {
+    return plotLeft + (x - xMin) / (xMax - xMin) * (plotRight - plotLeft);
+  }
   double Y(double y) const {
     return plotBottom - (y - yMin) / (yMax - yMin) * (plotBottom - plotTop);
   }

@@ -138,6 +138,19 @@ Plot MakePlot(const FanDiagram& d, const OperatingPoint& point, double font) {
   return plot;
 }
 
+// Adds the curve of pressure(q), q from q0 to q1, to the current path.
+template <typename PressureAt>
+void TraceCurve(cairo_t* cr, const Plot& plot, double q0, double q1, PressureAt pressure) {
+  for (int s = 0; s <= kCurveSamples; ++s) {
+    const double q = q0 + (q1 - q0) * s / kCurveSamples;
+    if (s == 0) {
+      cairo_move_to(cr, plot.X(q), plot.Y(pressure(q)));
+    } else {
+      cairo_line_to(cr, plot.X(q), plot.Y(pressure(q)));
+    }
+  }
+}
+
 void DrawCurves(cairo_t* cr, const FanDiagram& d, const Plot& plot, const OperatingPoint& point,
                 double font) {
   for (size_t i = 0; i < d.steps.size(); ++i) {
@@ -145,11 +158,8 @@ void DrawCurves(cairo_t* cr, const FanDiagram& d, const Plot& plot, const Operat
     const bool running = point.valid && static_cast<int>(i) == point.step;
     SetColour(cr, StepColour(static_cast<int>(i)));
     cairo_set_line_width(cr, running ? font * 0.24 : font * 0.14);
-    for (int s = 0; s <= kCurveSamples; ++s) {
-      const double q = step.FirstFlow() + (step.LastFlow() - step.FirstFlow()) * s / kCurveSamples;
-      const double x = plot.X(q), y = plot.Y(ShownPressure(d, step, q));
-      if (s == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
-    }
+    TraceCurve(cr, plot, step.FirstFlow(), step.LastFlow(),
+               [&](double q) { return ShownPressure(d, step, q); });
     cairo_stroke(cr);
     // The measured points the curve is drawn through.
     for (int p = 0; p < 3; ++p) {
@@ -160,7 +170,8 @@ void DrawCurves(cairo_t* cr, const FanDiagram& d, const Plot& plot, const Operat
     // The step's label beyond the end of its curve, inside the plot.
     SetFont(cr, font * 0.85, true);
     const std::string label = FanStepLabel(step);
-    const double endX = plot.X(step.LastFlow()), endY = plot.Y(ShownPressure(d, step, step.LastFlow()));
+    const double endX = plot.X(step.LastFlow()),
+                 endY = plot.Y(ShownPressure(d, step, step.LastFlow()));
     if (endX + font * 0.5 + TextWidth(cr, label) < plot.area.right - font * 0.3) {
       DrawText(cr, label, endX + font * 0.5, endY, kAlignLeft, kAlignMiddle);
     } else {
@@ -183,11 +194,7 @@ void DrawOperatingPoint(cairo_t* cr, const FanDiagram& d, const Plot& plot,
   const double dashes[] = {font * 0.45, font * 0.3};
   cairo_set_dash(cr, dashes, 2, 0);
   const double qEnd = std::min(plot.x.max, std::sqrt(plot.y.max / k));
-  for (int s = 0; s <= kCurveSamples; ++s) {
-    const double q = qEnd * s / kCurveSamples;
-    if (s == 0) cairo_move_to(cr, plot.X(q), plot.Y(k * q * q));
-    else cairo_line_to(cr, plot.X(q), plot.Y(k * q * q));
-  }
+  TraceCurve(cr, plot, 0, qEnd, [k](double q) { return k * q * q; });
   cairo_stroke(cr);
   // Guides to the axes.
   const double dots[] = {1.0, font * 0.25};
@@ -224,8 +231,8 @@ std::vector<InfoLine> InfoLines(const FanDiagram& d, const OperatingPoint& point
   std::vector<InfoLine> lines;
   if (!point.valid) {
     if (d.flow > 0) {
-      lines.push_back({Format("%.0f l/s lies outside the fan curves", d.flow), kNoSwatch, kInk,
-                       false});
+      lines.push_back(
+          {Format("%.0f l/s lies outside the fan curves", d.flow), kNoSwatch, kInk, false});
     }
     return lines;
   }
@@ -236,10 +243,14 @@ std::vector<InfoLine> InfoLines(const FanDiagram& d, const OperatingPoint& point
     step = "above the highest fan step";
   } else {
     const std::string label = FanStepLabel(d.steps[point.step]);
-    if (point.highestStep) step = "highest fan step, " + label;
-    else if (point.onCurve) step = "on the " + label + " curve";
-    else step = "fan step " + label + Format(" delivers %.0f Pa",
-                                             ShownPressure(d, d.steps[point.step], point.flow));
+    if (point.highestStep) {
+      step = "highest fan step, " + label;
+    } else if (point.onCurve) {
+      step = "on the " + label + " curve";
+    } else {
+      step = "fan step " + label +
+             Format(" delivers %.0f Pa", ShownPressure(d, d.steps[point.step], point.flow));
+    }
   }
   lines.push_back({step, kNoSwatch, kInk, false});
   lines.push_back({"system curve", kDashSwatch, kMuted, false});

@@ -150,8 +150,7 @@ int L2dg_draw_diagram(void* dc) {
     DrawText(cr, Format("%.0f", aWeighted), centre + bar / 2, plot.Y(aWeighted) - font * 0.2,
              kAlignCentre, kAlignBottom);
   }
-  DrawAxes(cr, plot, font, false, "Octave band centre frequency (Hz)",
-           "Sound power level Lw (dB)");
+  DrawAxes(cr, plot, font, false, "Octave band centre frequency (Hz)", "Sound power level Lw (dB)");
   SetColour(cr, kInk);
   SetFont(cr, font * 0.9, false);
   for (int band = 0; band < 8; ++band) {

@@ -142,7 +142,12 @@ class ImageConverter : public IImgConvert {
   void Reset() {
     DeleteDeviceContext(context_);
     context_ = nullptr;
-    if (recording_ != nullptr) cairo_surface_destroy(recording_);
+    if (recording_ != nullptr) {
+      // Finishing hands back what a replay onto an SVG surface made the
+      // recording hold on to (its fonts), which destroying alone keeps.
+      cairo_surface_finish(recording_);
+      cairo_surface_destroy(recording_);
+    }
     recording_ = nullptr;
     width_ = height_ = 0;
   }
@@ -164,8 +169,8 @@ ImageTarget ImageTargetForFile(const char* path, ImageFormat format) {
 }
 
 ImageTarget ImageTargetForMemory() {
-  return ImageTarget{kImageTargetMemory, kImageFormatPng, nullptr, nullptr, 0, kImageNotDelivered,
-                     0};
+  return ImageTarget{
+      kImageTargetMemory, kImageFormatPng, nullptr, nullptr, 0, kImageNotDelivered, 0};
 }
 
 void FreeImageTargetBytes(ImageTarget* target) {

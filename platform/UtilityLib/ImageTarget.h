@@ -28,13 +28,13 @@ const int kImageEncodeFailed = -3;  // the picture could not be encoded
 const int kImageWriteFailed = -4;   // the file could not be written (errorNumber says why)
 
 struct ImageTarget {
-  int kind;             // ImageTargetKind
-  int format;           // ImageFormat; a memory target is always PNG
-  const char* path;     // file target: the picture's path (borrowed)
-  unsigned char* bytes; // memory target: the PNG, owned by the target
-  std::size_t size;     // memory target: its length in bytes
-  int result;           // outcome of the last delivery
-  int errorNumber;      // errno of a failed write, else 0
+  int kind;              // ImageTargetKind
+  int format;            // ImageFormat; a memory target is always PNG
+  const char* path;      // file target: the picture's path (borrowed)
+  unsigned char* bytes;  // memory target: the PNG, owned by the target
+  std::size_t size;      // memory target: its length in bytes
+  int result;            // outcome of the last delivery
+  int errorNumber;       // errno of a failed write, else 0
 };
 
 // A target for the file at path in format.

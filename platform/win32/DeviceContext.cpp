@@ -22,14 +22,22 @@ struct DeviceContext {
 
 const GdiObject* GetStockObject(int which) {
   switch (which) {
-    case WHITE_BRUSH: return &kWhiteBrush;
-    case BLACK_BRUSH: return &kBlackBrush;
-    case NULL_BRUSH: return &kNullBrush;
-    case WHITE_PEN: return &kWhitePen;
-    case BLACK_PEN: return &kBlackPen;
-    case NULL_PEN: return &kNullPen;
-    case DEVICE_DEFAULT_FONT: return &kDefaultFont;
-    default: return nullptr;
+    case WHITE_BRUSH:
+      return &kWhiteBrush;
+    case BLACK_BRUSH:
+      return &kBlackBrush;
+    case NULL_BRUSH:
+      return &kNullBrush;
+    case WHITE_PEN:
+      return &kWhitePen;
+    case BLACK_PEN:
+      return &kBlackPen;
+    case NULL_PEN:
+      return &kNullPen;
+    case DEVICE_DEFAULT_FONT:
+      return &kDefaultFont;
+    default:
+      return nullptr;
   }
 }
 

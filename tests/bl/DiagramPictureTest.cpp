@@ -82,10 +82,10 @@ TEST_F(DiagramPictureTest, BackgroundIsWhiteOutsideTheDrawing) {
 
   Picture whole = Fan(150);
   const DiagramLayout full = qpdg_last_layout();
-  EXPECT_TRUE(AllWhite(whole, 0, static_cast<int>(full.plotTop) + 2, 8,
-                       static_cast<int>(full.plotBottom)));
-  EXPECT_TRUE(AllWhite(whole, static_cast<int>(full.plotRight) + 2,
-                       static_cast<int>(full.plotTop), 800, static_cast<int>(full.plotBottom)));
+  EXPECT_TRUE(
+      AllWhite(whole, 0, static_cast<int>(full.plotTop) + 2, 8, static_cast<int>(full.plotBottom)));
+  EXPECT_TRUE(AllWhite(whole, static_cast<int>(full.plotRight) + 2, static_cast<int>(full.plotTop),
+                       800, static_cast<int>(full.plotBottom)));
 }
 
 TEST_F(DiagramPictureTest, EachFanStepsCurvePassesThroughItsData) {
@@ -144,8 +144,8 @@ TEST_F(DiagramPictureTest, OperatingPointMarkerSitsAtItsFlowAndPressure) {
   picture = PictureOfSurface(surface);
   layout = qpdg_last_layout();
   EXPECT_TRUE(ColourNear(picture, layout.X(120), layout.Y(300), red, 1, 30));
-  EXPECT_FALSE(ColourNear(picture, layout.X(120), layout.Y(ThroughThree(&points[12], 120)), red,
-                          3, 60));
+  EXPECT_FALSE(
+      ColourNear(picture, layout.X(120), layout.Y(ThroughThree(&points[12], 120)), red, 3, 60));
   DeleteDeviceContext(dc);
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
@@ -153,9 +153,8 @@ TEST_F(DiagramPictureTest, OperatingPointMarkerSitsAtItsFlowAndPressure) {
 
 TEST_F(DiagramPictureTest, SoundBarsReachTheirLevels) {
   ImageTarget target = ImageTargetForMemory();
-  ASSERT_EQ(library_->DrawL2Diagram(nullptr, &target, 0, 0, 800, 600, kUnitClass, kDiagramUnit,
-                                    150),
-            0);
+  ASSERT_EQ(
+      library_->DrawL2Diagram(nullptr, &target, 0, 0, 800, 600, kUnitClass, kDiagramUnit, 150), 0);
   Picture picture = DecodePng(target);
   FreeImageTargetBytes(&target);
   const DiagramLayout layout = L2dg_last_layout();
@@ -176,11 +175,10 @@ TEST_F(DiagramPictureTest, SvgPicturesParseAsXml) {
     SCOPED_TRACE(fan);
     const std::string path = directory + (fan ? "/fan.svg" : "/sound.svg");
     ImageTarget target = ImageTargetForFile(path.c_str(), kImageFormatSvg);
-    const int result =
-        fan ? library_->DrawDiagram(nullptr, &target, 0, 0, 800, 600, kUnitClass, kDiagramUnit,
-                                    150, true)
-            : library_->DrawL2Diagram(nullptr, &target, 0, 0, 800, 600, kUnitClass,
-                                      kDiagramUnit, 150);
+    const int result = fan ? library_->DrawDiagram(nullptr, &target, 0, 0, 800, 600, kUnitClass,
+                                                   kDiagramUnit, 150, true)
+                           : library_->DrawL2Diagram(nullptr, &target, 0, 0, 800, 600, kUnitClass,
+                                                     kDiagramUnit, 150);
     ASSERT_EQ(result, 0);
     ASSERT_EQ(target.result, kImageDelivered);
     TiXmlDocument document(path.c_str());

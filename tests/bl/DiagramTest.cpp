@@ -18,14 +18,20 @@
 namespace korrin_test {
 namespace {
 
-const std::vector<std::string> kFanSequence = {
-    "qpdg_init_empty",      "qpdg_set_dptype",           "qpdg_set_LpA_label",
-    "qpdg_set_operation_point", "qpdg_initdiagramdata", "qpdg_resize",
-    "qpdg_create_drawing_tools", "qpdg_draw_diagram",   "qpdg_destroy_drawing_tools",
-    "qpdg_release"};
+const std::vector<std::string> kFanSequence = {"qpdg_init_empty",
+                                               "qpdg_set_dptype",
+                                               "qpdg_set_LpA_label",
+                                               "qpdg_set_operation_point",
+                                               "qpdg_initdiagramdata",
+                                               "qpdg_resize",
+                                               "qpdg_create_drawing_tools",
+                                               "qpdg_draw_diagram",
+                                               "qpdg_destroy_drawing_tools",
+                                               "qpdg_release"};
 const std::vector<std::string> kSoundSequence = {
-    "L2dg_reset_parameters", "L2dg_init",         "L2dg_resize",
-    "L2dg_create_drawing_tools", "L2dg_draw_diagram", "L2dg_destroy_drawing_tools",
+    "L2dg_reset_parameters", "L2dg_init",
+    "L2dg_resize",           "L2dg_create_drawing_tools",
+    "L2dg_draw_diagram",     "L2dg_destroy_drawing_tools",
     "L2dg_release"};
 
 // A unit with a fan curve and no sound data at all.
@@ -154,12 +160,12 @@ TEST_F(DiagramTest, SoundDiagramWithoutSoundDataCleansUpAndDeliversAWhitePicture
   UseProducts(kSilentUnit);
   DiagramCalls calls;
   ImageTarget target = ImageTargetForMemory();
-  const int result = library_->DrawL2Diagram(nullptr, &target, 0, 0, 400, 300, kUnitClass,
-                                             "SILENT 1", 50);
+  const int result =
+      library_->DrawL2Diagram(nullptr, &target, 0, 0, 400, 300, kUnitClass, "SILENT 1", 50);
   EXPECT_LT(result, 0);
-  EXPECT_EQ(calls.names(), (std::vector<std::string>{"L2dg_reset_parameters", "L2dg_init",
-                                                     "L2dg_destroy_drawing_tools",
-                                                     "L2dg_release"}));
+  EXPECT_EQ(calls.names(),
+            (std::vector<std::string>{"L2dg_reset_parameters", "L2dg_init",
+                                      "L2dg_destroy_drawing_tools", "L2dg_release"}));
   ASSERT_EQ(target.result, kImageDelivered);
   Picture picture = DecodePng(target);
   ASSERT_EQ(picture.width, 400);
@@ -167,9 +173,8 @@ TEST_F(DiagramTest, SoundDiagramWithoutSoundDataCleansUpAndDeliversAWhitePicture
   EXPECT_TRUE(AllWhite(picture, 0, 0, 400, 300));
   FreeImageTargetBytes(&target);
   // The fan diagram of the same unit is drawn: its curve needs no sound.
-  EXPECT_EQ(library_->DrawDiagram(nullptr, &target, 0, 0, 400, 300, kUnitClass, "SILENT 1", 50,
-                                  true),
-            0);
+  EXPECT_EQ(
+      library_->DrawDiagram(nullptr, &target, 0, 0, 400, 300, kUnitClass, "SILENT 1", 50, true), 0);
   EXPECT_FALSE(AllWhite(DecodePng(target), 0, 0, 400, 300));
   FreeImageTargetBytes(&target);
 }
@@ -187,8 +192,7 @@ TEST_F(DiagramTest, CallersContextIsDrawnOverNotClearedAndNoPictureIsMade) {
     const int result =
         fan ? library_->DrawDiagram(dc, &target, 50, 40, 800, 600, kUnitClass, kDiagramUnit, 150,
                                     true)
-            : library_->DrawL2Diagram(dc, &target, 50, 40, 800, 600, kUnitClass, kDiagramUnit,
-                                      150);
+            : library_->DrawL2Diagram(dc, &target, 50, 40, 800, 600, kUnitClass, kDiagramUnit, 150);
     EXPECT_EQ(result, 0);
     // The null brush and pen are current while PressureLib draws.
     EXPECT_TRUE(CurrentObject(dc, kGdiBrush)->empty);
@@ -200,6 +204,13 @@ TEST_F(DiagramTest, CallersContextIsDrawnOverNotClearedAndNoPictureIsMade) {
   EXPECT_EQ(picture.At(52, 42), 0xFF0000u);
   EXPECT_EQ(picture.At(10, 10), 0xFF0000u);
   EXPECT_EQ(picture.At(848, 638), 0xFF0000u);
+  // Nothing reaches beyond the rectangle (50, 40) to (850, 640).
+  for (int y = 0; y < 700; ++y) {
+    for (int x = 0; x < 900; ++x) {
+      if (x >= 50 && x < 850 && y >= 40 && y < 640) continue;
+      ASSERT_EQ(picture.At(x, y), 0xFF0000u) << x << "," << y;
+    }
+  }
   EXPECT_FALSE(ColourNear(picture, 2, 2, 0x222226, 1, 30));
   EXPECT_EQ(target.result, kImageNotDelivered);
   DeleteDeviceContext(dc);

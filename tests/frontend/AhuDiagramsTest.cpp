@@ -17,8 +17,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-const Strings kSelection = {"ahu", "--supply-flow", "150", "--extract-flow", "150", "--unit",
-                            "KORRIN 415 QV"};
+const Strings kSelection = {"ahu", "--supply-flow", "150",          "--extract-flow",
+                            "150", "--unit",        "KORRIN 415 QV"};
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -45,8 +45,8 @@ using AhuDiagramsTest = ProgramFixture;
 
 TEST_F(AhuDiagramsTest, WritesTheSelectedUnitsDiagramsInTheFormatAndSizeAsked) {
   const std::string dir = MakeTempDir("diagrams");
-  ProcessResult result = Run(With(kSelection, {"--fan-diagram", dir + "/fan.png",
-                                               "--sound-diagram", dir + "/sound.svg"}));
+  ProcessResult result = Run(
+      With(kSelection, {"--fan-diagram", dir + "/fan.png", "--sound-diagram", dir + "/sound.svg"}));
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(PngSize(ReadFile(dir + "/fan.png")), std::make_pair(800u, 600u));
   const std::string svg = ReadFile(dir + "/sound.svg");
@@ -56,17 +56,17 @@ TEST_F(AhuDiagramsTest, WritesTheSelectedUnitsDiagramsInTheFormatAndSizeAsked) {
   EXPECT_NE(result.output.find("KORRIN 415 QV R"), std::string::npos);
 
   // Another size; the JSON on stdout stays clean, the notes go to stderr.
-  nlohmann::json json = RunJson(With(kSelection, {"--sound-diagram", dir + "/sound.png",
-                                                  "--diagram-size", "640x480"}));
+  nlohmann::json json = RunJson(
+      With(kSelection, {"--sound-diagram", dir + "/sound.png", "--diagram-size", "640x480"}));
   EXPECT_EQ(PngSize(ReadFile(dir + "/sound.png")), std::make_pair(640u, 480u));
   EXPECT_TRUE(json.contains("results"));
 }
 
 TEST_F(AhuDiagramsTest, WithoutASelectedUnitWritesNothing) {
   const std::string dir = MakeTempDir("diagrams");
-  ProcessResult result = Run({"ahu", "--supply-flow", "5000", "--extract-flow", "5000",
-                              "--fan-diagram", dir + "/fan.png", "--sound-diagram",
-                              dir + "/sound.png"});
+  ProcessResult result =
+      Run({"ahu", "--supply-flow", "5000", "--extract-flow", "5000", "--fan-diagram",
+           dir + "/fan.png", "--sound-diagram", dir + "/sound.png"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.errors.find("no unit is selected"), std::string::npos) << result.errors;
   EXPECT_TRUE(DirectoryEntries(dir).empty());
@@ -98,8 +98,7 @@ TEST_F(AhuDiagramsTest, BadDiagramOptionsAreUsageErrorsAndWriteNothing) {
 
 TEST_F(AhuDiagramsTest, AFileThatCannotBeWrittenIsAFailure) {
   const std::string dir = MakeTempDir("diagrams");
-  ProcessResult result =
-      Run(With(kSelection, {"--fan-diagram", dir + "/missing/fan.png"}));
+  ProcessResult result = Run(With(kSelection, {"--fan-diagram", dir + "/missing/fan.png"}));
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.errors.find("could not be written"), std::string::npos) << result.errors;
   EXPECT_TRUE(DirectoryEntries(dir).empty());

@@ -18,7 +18,9 @@
 namespace korrin_test {
 namespace {
 
-std::unique_ptr<IImgConvert> NewConverter() { return std::unique_ptr<IImgConvert>(IImgConvert::get()); }
+std::unique_ptr<IImgConvert> NewConverter() {
+  return std::unique_ptr<IImgConvert>(IImgConvert::get());
+}
 
 TEST(ImageConverterTest, DeliversWhatWasDrawnOnWhite) {
   std::unique_ptr<IImgConvert> converter = NewConverter();
@@ -67,8 +69,8 @@ TEST(ImageConverterTest, RefusesTargetsItCannotServe) {
     EXPECT_EQ(target->bytes, nullptr);
   }
   // Sizes out of range give no context.
-  for (auto size : {std::make_pair(0, 10), std::make_pair(10, -1),
-                    std::make_pair(kMaxImageSide + 1, 10)}) {
+  for (auto size :
+       {std::make_pair(0, 10), std::make_pair(10, -1), std::make_pair(kMaxImageSide + 1, 10)}) {
     EXPECT_EQ(converter->CreateDrawingContext(size.first, size.second), nullptr);
   }
 }
@@ -102,8 +104,10 @@ TEST(StockObjectTest, SelectingReplacesTheObjectOfItsKind) {
     int stock;
     GdiObjectKind kind;
     bool empty;
-  } cases[] = {{WHITE_BRUSH, kGdiBrush, false}, {NULL_BRUSH, kGdiBrush, true},
-               {WHITE_PEN, kGdiPen, false},     {NULL_PEN, kGdiPen, true},
+  } cases[] = {{WHITE_BRUSH, kGdiBrush, false},
+               {NULL_BRUSH, kGdiBrush, true},
+               {WHITE_PEN, kGdiPen, false},
+               {NULL_PEN, kGdiPen, true},
                {DEVICE_DEFAULT_FONT, kGdiFont, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stock);
