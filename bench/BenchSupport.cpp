@@ -2,10 +2,10 @@
 
 #include <limits.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -117,12 +117,22 @@ BenchLibrary::~BenchLibrary() {
 
 namespace {
 
-// Microseconds one call of run takes; negative when it failed.
+// Processor time of the calling thread in microseconds (its own work and
+// the kernel's on its behalf, such as page faults): unlike the wall clock it
+// does not count the time other programs hold the processor.
+double ThreadMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// Microseconds of processor time one call of run takes; negative when it
+// failed.
 double TimeOnce(const Contender& contender) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ThreadMicroseconds();
   const bool ok = contender.run();
-  const auto end = std::chrono::steady_clock::now();
-  return ok ? std::chrono::duration<double, std::micro>(end - start).count() : -1;
+  const double end = ThreadMicroseconds();
+  return ok ? end - start : -1;
 }
 
 double Median(std::vector<double> samples) {

@@ -78,8 +78,10 @@ struct Contender {
 
 // Times the measured work and its floor alternately, once each per benchmark
 // iteration, so that the load other programs put on the machine weighs on
-// both alike. Reports the median of each in microseconds (counters
-// NAME_us) and ratio, the measured median over the floor's.
+// both alike, and counts the processor time of the calling thread, which
+// other programs taking turns on the processor do not lengthen. Reports the
+// median of each in microseconds (counters NAME_us) and ratio, the measured
+// median over the floor's.
 void RunSideBySide(benchmark::State& state, const Contender& measured, const Contender& floor);
 
 }  // namespace korrin_bench

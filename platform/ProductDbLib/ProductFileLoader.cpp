@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -154,10 +153,11 @@ Failure CheckFile(const char* path, std::size_t* fileSize, std::string* problem)
 }
 
 // The rows of a table arrive in the order SQLite keeps them, which for files
-// of the compiler is the order of the index: records by id, attributes by
-// record and number, members by family and position. Rows are then added
-// as they come, without sorting. A file whose rows are in another order is
-// read a second time, sorted by SQLite.
+// of the compiler is grouped by record in scan order: records by id, then
+// each record's attributes and members together. Rows are then added as
+// they come; only the rows of one record are sorted by their numbers when
+// they came in another order. A table whose rows are not grouped that way
+// is read a second time, sorted by SQLite.
 class Loader {
  public:
   Loader(sqlite3* db, ProductIndex* index, std::size_t fileSize)
@@ -182,33 +182,50 @@ class Loader {
   struct Place {
     uint32_t position;
     sqlite3_int64 number;
-    bool operator<(const Place& o) const {
-      return position != o.position ? position < o.position : number < o.number;
-    }
-    bool operator==(const Place& o) const { return position == o.position && number == o.number; }
   };
 
-  // Follows the order of the rows of one pass: whether they are in index
-  // order, and the first place given twice.
-  class OrderCheck {
-   public:
-    // False once a row comes before the one read before it.
-    bool Next(const Place& place) {
-      if (any_ && place < last_) inOrder_ = false;
-      if (any_ && inOrder_ && place == last_ && !twice_) twice_ = place;
-      any_ = true;
-      last_ = place;
-      return inOrder_;
-    }
-    bool inOrder() const { return inOrder_; }
-    const Place* twice() const { return twice_ ? &*twice_ : nullptr; }
+  // The rows of one record, gathered until the rows of the next record
+  // begin, then put in order of their numbers (sorted only when they came in
+  // another order) and added to the index.
+  template <typename Entry>
+  struct RecordRows {
+    bool open = false;
+    uint32_t position = 0;
+    bool sorted = true;
+    std::vector<Entry> entries;  // each with its number
 
-   private:
-    bool any_ = false;
-    bool inOrder_ = true;
-    Place last_{0, 0};
-    std::optional<Place> twice_;
+    void Start(uint32_t at) {
+      open = true;
+      position = at;
+      sorted = true;
+      entries.clear();
+    }
+    void Add(const Entry& entry) {
+      if (!entries.empty() && entry.number < entries.back().number) sorted = false;
+      entries.push_back(entry);
+    }
+    void Sort() {
+      if (!sorted) {
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry& x, const Entry& y) { return x.number < y.number; });
+      }
+    }
   };
+
+  // One pass over a table: whether its rows came grouped by record in scan
+  // order, and the first problem of their numbers (a number given twice,
+  // too many members) in index order, reported once every row is checked.
+  struct PassState {
+    bool inOrder = true;
+    std::string orderProblem;
+  };
+
+  // Whether the rows of position may follow those of rows: false when they
+  // belong before them, so that the table is not grouped in scan order.
+  template <typename Entry>
+  static bool MayFollow(const RecordRows<Entry>& rows, uint32_t position) {
+    return !rows.open || position >= rows.position;
+  }
 
   Failure Fail(Failure kind, std::string text) {
     problem_ = std::move(text);
@@ -374,56 +391,82 @@ class Loader {
     return Failure::kNone;
   }
 
-  Failure AttributePass(const char* sql, OrderCheck* order) {
+  struct AttributeEntry {
+    sqlite3_int64 number;
+    pdb_index::Attribute attribute;
+  };
+
+  // Adds the gathered attributes of one record in order of their numbers.
+  void CloseAttributes(RecordRows<AttributeEntry>* rows, PassState* state) {
+    if (!rows->open) return;
+    rows->Sort();
+    for (std::size_t i = 0; i < rows->entries.size(); ++i) {
+      const AttributeEntry& entry = rows->entries[i];
+      if (i > 0 && entry.number == rows->entries[i - 1].number && state->orderProblem.empty()) {
+        state->orderProblem = Describe(rows->position) + ": attribute " +
+                              std::to_string(entry.number) + " given twice";
+      }
+      index_->AppendAttribute(rows->position, entry.attribute);
+    }
+    rows->open = false;
+  }
+
+  Failure AttributePass(const char* sql, PassState* state) {
     Query q(db_, sql);
     if (!q.ok()) return SqliteProblem("no attribute table");
+    RecordRows<AttributeEntry> rows;
     int rc;
     while ((rc = q.Step()) == SQLITE_ROW) {
       AttributeRow row;
       const Failure failure = ReadAttribute(q, &row);
       if (failure != Failure::kNone) return failure;
-      const bool wasInOrder = order->inOrder();
-      if (!order->Next(row.place)) {
-        // The rest of this pass is only checked; a sorted pass follows.
-        if (wasInOrder) index_->ClearAttributes();
+      // Once out of order, the rest of this pass is only checked; a sorted
+      // pass follows.
+      if (!state->inOrder) continue;
+      if (!MayFollow(rows, row.place.position)) {
+        state->inOrder = false;
+        index_->ClearAttributes();
         continue;
       }
+      if (!rows.open || row.place.position != rows.position) {
+        CloseAttributes(&rows, state);
+        rows.Start(row.place.position);
+      }
       const unsigned char* stored = index_->arena().Store(row.data, row.size, row.type != kPdbText);
-      index_->AppendAttribute(
-          row.place.position,
-          pdb_index::Attribute(static_cast<int32_t>(row.place.number),
-                               static_cast<PdbType>(row.type), static_cast<int>(row.elementSize),
-                               static_cast<int>(row.count), stored));
+      rows.Add({row.place.number,
+                pdb_index::Attribute(static_cast<int32_t>(row.place.number),
+                                     static_cast<PdbType>(row.type),
+                                     static_cast<int>(row.elementSize), static_cast<int>(row.count),
+                                     stored)});
     }
     if (rc != SQLITE_DONE) return SqliteProblem("unreadable attributes");
+    if (state->inOrder) CloseAttributes(&rows, state);
     return Failure::kNone;
   }
 
-  // Runs pass (a member function taking the query text and the order check)
-  // over the rows as the file keeps them and, when they were not in index
-  // order, once more with SQLite sorting them by orderBy.
+  // Runs pass (a member function taking the query text and the pass state)
+  // over the rows as the file keeps them and, when they were not grouped by
+  // record in scan order, once more with SQLite sorting them by orderBy.
+  // Then reports the first problem of the rows' numbers.
   template <typename Pass>
-  Failure InIndexOrder(Pass pass, const char* query, const char* orderBy, OrderCheck* order) {
-    Failure failure = (this->*pass)(query, order);
-    if (failure == Failure::kNone && !order->inOrder()) {
-      *order = OrderCheck();
-      failure = (this->*pass)((std::string(query) + " ORDER BY " + orderBy).c_str(), order);
+  Failure InIndexOrder(Pass pass, const char* query, const char* orderBy) {
+    PassState state;
+    Failure failure = (this->*pass)(query, &state);
+    if (failure == Failure::kNone && !state.inOrder) {
+      state = PassState();
+      failure = (this->*pass)((std::string(query) + " ORDER BY " + orderBy).c_str(), &state);
+    }
+    if (failure == Failure::kNone && !state.orderProblem.empty()) {
+      return Damaged(state.orderProblem);
     }
     return failure;
   }
 
   Failure LoadAttributes() {
-    OrderCheck order;
-    const Failure failure = InIndexOrder(
+    return InIndexOrder(
         &Loader::AttributePass,
         "SELECT record_id, number, type, element_size, count, layout, value FROM attributes",
-        "record_id, number", &order);
-    if (failure != Failure::kNone) return failure;
-    if (order.twice() != nullptr) {
-      return Damaged(Describe(order.twice()->position) + ": attribute " +
-                     std::to_string(order.twice()->number) + " given twice");
-    }
-    return Failure::kNone;
+        "record_id, number");
   }
 
   // One member row, checked.
@@ -445,46 +488,61 @@ class Loader {
     return Failure::kNone;
   }
 
-  // Every row is checked before a problem of the members' order is
-  // reported; of those the first in index order counts.
-  Failure MemberPass(const char* sql, OrderCheck* order) {
+  struct MemberEntry {
+    sqlite3_int64 number;  // the member's position
+    std::string_view key;  // in the arena
+  };
+
+  // Adds the gathered members of one family in order of their positions.
+  void CloseMembers(RecordRows<MemberEntry>* rows, PassState* state) {
+    if (!rows->open) return;
+    rows->Sort();
+    for (std::size_t i = 0; i < rows->entries.size() && state->orderProblem.empty(); ++i) {
+      const MemberEntry& entry = rows->entries[i];
+      if (i > 0 && entry.number == rows->entries[i - 1].number) {
+        state->orderProblem = Describe(rows->position) + ": member position " +
+                              std::to_string(entry.number) + " used twice";
+      } else if (index_->MutableRecord(rows->position).memberCount >= pdb_format::kMaxMembers) {
+        state->orderProblem = Describe(rows->position) + ": too many members";
+      } else {
+        index_->AppendMember(rows->position, entry.key);
+      }
+    }
+    rows->open = false;
+  }
+
+  Failure MemberPass(const char* sql, PassState* state) {
     Query q(db_, sql);
     if (!q.ok()) return SqliteProblem("no member table");
-    std::string orderProblem;
+    RecordRows<MemberEntry> rows;
     int rc;
     while ((rc = q.Step()) == SQLITE_ROW) {
       Place place{0, 0};
       std::string_view key;
       const Failure failure = ReadMember(q, &place, &key);
       if (failure != Failure::kNone) return failure;
-      const bool wasInOrder = order->inOrder();
-      if (!order->Next(place)) {
-        if (wasInOrder) index_->ClearMembers();
+      if (!state->inOrder) continue;
+      if (!MayFollow(rows, place.position)) {
+        state->inOrder = false;
+        index_->ClearMembers();
         continue;
       }
-      if (!orderProblem.empty()) continue;
-      if (order->twice() != nullptr) {
-        orderProblem = Describe(place.position) + ": member position " +
-                       std::to_string(place.number) + " used twice";
-        continue;
-      }
-      if (index_->MutableRecord(place.position).memberCount >= pdb_format::kMaxMembers) {
-        orderProblem = Describe(place.position) + ": too many members";
-        continue;
+      if (!rows.open || place.position != rows.position) {
+        CloseMembers(&rows, state);
+        rows.Start(place.position);
       }
       const char* stored =
           reinterpret_cast<const char*>(index_->arena().Store(key.data(), key.size(), false));
-      index_->AppendMember(place.position, std::string_view(stored, key.size()));
+      rows.Add({place.number, std::string_view(stored, key.size())});
     }
     if (rc != SQLITE_DONE) return SqliteProblem("unreadable family members");
-    if (order->inOrder() && !orderProblem.empty()) return Damaged(orderProblem);
+    if (state->inOrder) CloseMembers(&rows, state);
     return Failure::kNone;
   }
 
   Failure LoadMembers() {
-    OrderCheck order;
     return InIndexOrder(&Loader::MemberPass, "SELECT family_id, position, member_key FROM members",
-                        "family_id, position", &order);
+                        "family_id, position");
   }
 
   Failure LoadModels() {

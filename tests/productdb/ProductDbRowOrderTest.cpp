@@ -1,8 +1,9 @@
 // Files whose rows are not stored in the order of the index (records not by
 // id, attributes not by record and number, members not by family and
 // position) read exactly as the same content stored in order, and their
-// duplicates are found wherever they stand. The compiler always writes rows
-// in order, so the reader takes them as they come; other writers may not.
+// duplicates are found wherever they stand. The reader takes rows as they
+// come when they are grouped by record in scan order, sorting only within a
+// record, and has SQLite sort the rest.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -121,6 +122,9 @@ TEST(ProductDbRowOrderTest, RowsInAnyOrderReadAsTheSameDatabase) {
       {"only the attributes out of order",
        Reordered("id", "number, record_id", "family_id, position")},
       {"only the members out of order", Reordered("id", "record_id, number", "position DESC")},
+      // Grouped by record in scan order, but each record's rows backwards.
+      {"numbers backwards within each record",
+       Reordered("id", "record_id, number DESC", "family_id, position DESC")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,6 +157,10 @@ TEST(ProductDbRowOrderTest, RowsGivenTwiceAreFoundInOrderAndOutOfOrder) {
        "CREATE TABLE attributes AS SELECT * FROM (SELECT * FROM a2 UNION ALL " + attributeCopy +
            ") ORDER BY record_id, number; ALTER TABLE m2 RENAME TO members;",
        "record (AFA):SYNTH 000001 QC R: attribute 1507 given twice"},
+      {"attribute, within its record's rows backwards",
+       "CREATE TABLE attributes AS SELECT * FROM (SELECT * FROM a2 UNION ALL " + attributeCopy +
+           ") ORDER BY record_id, number DESC; ALTER TABLE m2 RENAME TO members;",
+       "record (AFA):SYNTH 000001 QC R: attribute 1507 given twice"},
       {"attribute, at the end",
        "CREATE TABLE attributes AS SELECT * FROM a2; INSERT INTO attributes " + attributeCopy +
            "; ALTER TABLE m2 RENAME TO members;",
@@ -160,6 +168,10 @@ TEST(ProductDbRowOrderTest, RowsGivenTwiceAreFoundInOrderAndOutOfOrder) {
       {"member, next to it",
        "ALTER TABLE a2 RENAME TO attributes; CREATE TABLE members AS SELECT * FROM (SELECT * "
        "FROM m2 UNION ALL " + memberCopy + ") ORDER BY family_id, position;",
+       "record (AFA):SYNTH 000001 QC: member position 1 used twice"},
+      {"member, within its family's rows backwards",
+       "ALTER TABLE a2 RENAME TO attributes; CREATE TABLE members AS SELECT * FROM (SELECT * "
+       "FROM m2 UNION ALL " + memberCopy + ") ORDER BY family_id, position DESC;",
        "record (AFA):SYNTH 000001 QC: member position 1 used twice"},
       {"member, at the end",
        "ALTER TABLE a2 RENAME TO attributes; CREATE TABLE members AS SELECT * FROM m2;"
