@@ -177,7 +177,9 @@ const PortalTransferLimits kPortalTransferLimits = {1 << 20, 60, int64_t{512} <<
 
 void SetPortalTransferLimits(const PortalTransferLimits& limits) { g_limits = limits; }
 
-void RemoveAbandonedDatabaseDownloads() { RemoveAbandonedDownloads(TemporaryDirectory()); }
+void RemoveAbandonedDatabaseDownloads() {
+  RemoveAbandonedDownloads(TemporaryDirectory(), kDownloadFilePrefix);
+}
 
 void SetDatabaseDownloadProgress(DownloadProgressFunction progress, void* context) {
   g_downloadProgress = progress;

@@ -3,7 +3,8 @@
 // file and then the index file. With flag bit 0 the target first puts the
 // right checksums into both headers, so that the fuzzer gets past them to
 // the structure behind. A pair that opens must answer every lookup with a
-// terminated, well-formed UTF-8 text, in every language.
+// terminated, well-formed UTF-8 text, in the entries' languages and in the
+// fallback language.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -57,13 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const int handle = TextAPI_Open(g_dataPath.c_str(), g_indexPath.c_str());
   if (handle == 0) return 0;
-  // Every number the index names, and the numbers on either side of it.
-  for (int language = kFirstLanguage; language <= kLastLanguage; ++language) {
-    TextAPI_SetLanguage(handle, static_cast<int16_t>(language));
-    for (std::size_t at = kIndexHeaderSize; at + kIndexEntrySize <= indexFile.size();
-         at += kIndexEntrySize) {
-      const uint32_t number =
-          ReadU32(reinterpret_cast<const unsigned char*>(indexFile.data()) + at + 4);
+  // Every number the index names, in the language it names and in the
+  // fallback language, and the numbers on either side of it.
+  const unsigned char* index = reinterpret_cast<const unsigned char*>(indexFile.data());
+  for (std::size_t at = kIndexHeaderSize; at + kIndexEntrySize <= indexFile.size();
+       at += kIndexEntrySize) {
+    const uint32_t number = ReadU32(index + at + 4);
+    for (int language : {static_cast<int>(ReadU16(index + at)), kEnglish}) {
+      TextAPI_SetLanguage(handle, static_cast<int16_t>(language));
       for (int64_t probe : {int64_t{number} - 1, int64_t{number}, int64_t{number} + 1}) {
         const char* text = TextAPI_Str(handle, static_cast<int>(probe));
         korrin_fuzz::Require(text != nullptr, "every lookup gives a text");

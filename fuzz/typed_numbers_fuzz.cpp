@@ -28,15 +28,17 @@ std::size_t ItemCount(const ComboListData* list) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  C_BLDll2* library = korrin_fuzz::SharedLibrary();
-  g_record.reset(new DlgVar);
-  if (library->DlgVar_InitVar(g_record.get()) != 0) std::abort();
+  korrin_fuzz::SharedLibrary();
+  g_record.reset(new DlgVar());
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   C_BLDll2* library = korrin_fuzz::SharedLibrary();
+  // Every input starts from a fresh record, so that no run depends on the
+  // one before.
   DlgVar* record = g_record.get();
+  if (library->DlgVar_InitVar(record) != 0) std::abort();
   korrin_fuzz::Input input(data, size);
   char* fields[] = {record->IEditOutdoorAir_PA, record->IEditSupplyAir_PA,
                     record->IEditExtractAir_PA, record->IEditExhaustAir_PA,
@@ -60,5 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             record->AfterHeaterList, record->InspectionSideList,
                             record->SilencerList,    record->ResultsList};
   for (ComboListData* list : lists) ItemCount(list);
+  library->DlgVar_FreeVar(record);
   return 0;
 }

@@ -232,14 +232,16 @@ int DownloadUrlToStorage(const char* url, StorageIO* storage, const DownloadOpti
 
 const char kPartialDownloadSuffix[] = ".part";
 
-int RemoveAbandonedDownloads(const std::string& directory) {
+int RemoveAbandonedDownloads(const std::string& directory, const std::string& prefix) {
   DIR* listing = opendir(directory.c_str());
   if (listing == nullptr) return 0;
   const std::size_t suffixLength = std::strlen(kPartialDownloadSuffix);
+  const std::size_t uniqueLength = 6;
   int removed = 0;
   while (const struct dirent* entry = readdir(listing)) {
     const std::string name = entry->d_name;
-    if (name.size() <= suffixLength ||
+    if (name.size() != prefix.size() + uniqueLength + suffixLength ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
         name.compare(name.size() - suffixLength, suffixLength, kPartialDownloadSuffix) != 0) {
       continue;
     }

@@ -71,10 +71,12 @@ int DownloadUrlToStorage(const char* url, StorageIO* storage,
 extern const char kPartialDownloadSuffix[];
 
 // Removes the files in directory that downloads interrupted by a kill left
-// behind: every "<name>.part" that no running download holds, and "<name>"
-// beside it when that is an empty file of this user (the place a download
-// that never completed had reserved). Returns the number of files removed.
-int RemoveAbandonedDownloads(const std::string& directory);
+// behind: every "<prefix>XXXXXX.part" (six characters after the prefix, as
+// exclusive files are named) that is a file of this user and that no running
+// download holds, and "<prefix>XXXXXX" beside it when that is an empty file
+// of this user (the place the download had reserved). Other files are never
+// touched. Returns the number of files removed.
+int RemoveAbandonedDownloads(const std::string& directory, const std::string& prefix);
 
 // text percent-encoded for use as one value of a URL query: every byte but
 // the unreserved letters, digits, '-', '.', '_' and '~' becomes %XX.

@@ -156,7 +156,8 @@ TEST_F(DownloadTest, TransfersEndAtTheirLimits) {
 
 // A download that a kill interrupted leaves its part behind; the clean-up
 // removes it with the place it had reserved, but never the part of a
-// download that still runs, another user's file, or a completed download.
+// download that still runs, another user's file, a completed download, or
+// a file of another program.
 TEST(AbandonedDownloadsTest, OnlyAbandonedPartsAndTheirEmptyPlacesGo) {
   const std::string directory = MakeTempDir("downloads");
   WriteFile(directory + "/KorrinAAAAAA", "");
@@ -167,6 +168,8 @@ TEST(AbandonedDownloadsTest, OnlyAbandonedPartsAndTheirEmptyPlacesGo) {
   WriteFile(directory + "/KorrinCCCCCC.part", "still arriving");
   WriteFile(directory + "/KorrinDDDDDD", "");
   WriteFile(directory + "/notes.txt", "");
+  WriteFile(directory + "/other.part", "another program's download");
+  WriteFile(directory + "/KorrinFFFFFFF.part", "not a name the downloads use");
   const int running = open((directory + "/KorrinCCCCCC.part").c_str(), O_RDONLY);
   ASSERT_GE(running, 0);
   ASSERT_EQ(flock(running, LOCK_EX), 0);
@@ -175,14 +178,15 @@ TEST(AbandonedDownloadsTest, OnlyAbandonedPartsAndTheirEmptyPlacesGo) {
     ASSERT_EQ(chown((directory + "/KorrinEEEEEE.part").c_str(), 65534, 65534), 0);
   }
 
-  EXPECT_EQ(RemoveAbandonedDownloads(directory), 3);
+  EXPECT_EQ(RemoveAbandonedDownloads(directory, "Korrin"), 3);
   std::vector<std::string> expected = {"KorrinBBBBBB", "KorrinCCCCCC", "KorrinCCCCCC.part",
-                                       "KorrinDDDDDD", "notes.txt"};
-  if (geteuid() == 0) expected.insert(expected.begin() + 4, "KorrinEEEEEE.part");
+                                       "KorrinDDDDDD"};
+  if (geteuid() == 0) expected.push_back("KorrinEEEEEE.part");
+  expected.insert(expected.end(), {"KorrinFFFFFFF.part", "notes.txt", "other.part"});
   EXPECT_EQ(DirectoryEntries(directory), expected);
   close(running);
-  EXPECT_EQ(RemoveAbandonedDownloads(directory), 2);
-  EXPECT_EQ(RemoveAbandonedDownloads(directory + "/missing"), 0);
+  EXPECT_EQ(RemoveAbandonedDownloads(directory, "Korrin"), 2);
+  EXPECT_EQ(RemoveAbandonedDownloads(directory + "/missing", "Korrin"), 0);
 }
 
 TEST_F(DownloadTest, FailuresGiveMinus100) {
