@@ -14,6 +14,8 @@ const std::vector<Command>& AllCommands() {
       {"ahu", "[OPTIONS]", "select an air handling unit (see 'Korrin ahu --help')", RunAhuCommand},
       {"atd", "[OPTIONS]", "select an air terminal device (see 'Korrin atd --help')",
        RunAtdCommand},
+      {"cp", "[OPTIONS]", "select a connection part (see 'Korrin cp --help')", RunCpCommand},
+      {"box", "[OPTIONS]", "select a distribution box (see 'Korrin box --help')", RunBoxCommand},
       {"update-database", "", "fetch the newest product database from the update portal",
        RunUpdateDatabaseCommand},
       {"model", "[OPTIONS]", "write a product's 3D model as OBJ or STL (see 'Korrin model --help')",
