@@ -99,6 +99,9 @@ TEST_F(ConnectionPartTest, FreshRecordWithRefreshChoosesTheFirstPartWithEverySys
   // The product's own collar length fills the empty input.
   EXPECT_EQ(Collar(), "50");
   EXPECT_EQ(Items(r.ResultsList).at(0).text, "   Connection part \t\t\t\t\t");
+  record_->LanguageID = 1503;  // German
+  Update();
+  EXPECT_EQ(Items(r.ResultsList).at(0).text, "   Anschlussstück \t\t\t\t\t");
   ASSERT_NE(Copy(r.Accessories), nullptr);
   EXPECT_EQ(Copy(r.Accessories)[0].Text[0], '\0');
 }

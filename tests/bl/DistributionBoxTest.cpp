@@ -205,6 +205,17 @@ TEST_F(DistributionBoxTest, AttenuationBytesBecomeTheFirstEightBands) {
   }
 }
 
+TEST_F(DistributionBoxTest, GermanTextsComeFromTheTextDatabase) {
+  UseDemoDatabase();
+  record_->LanguageID = 1503;
+  Update();
+  EXPECT_EQ(Items(record_->ResultsList).at(0).text, "   Verteilerkasten \t\t\t\t\t");
+  EXPECT_EQ(Items(record_->ResultsList).at(1).text,
+            "\tGerät \t\t\tRDK 12575/6, H=160, Distribution box 125/6, 160 mm high / "
+            "Verteilerkasten 125/6, 160 mm hoch");
+  EXPECT_EQ(FixedFieldText(Copy(record_->Accessories)[0].Text), "Reduzierkasten");
+}
+
 TEST_F(DistributionBoxTest, NullArgumentsAreReported) {
   ReportCapture capture;
   EXPECT_EQ(library_->DistributionBoxDlgVar_UpdateVar(nullptr, true, true, true, false), 0);
