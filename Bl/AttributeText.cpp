@@ -42,6 +42,13 @@ int ReadRecordTextIntoField(int16_t database, PdbRecord* record, int number, cha
       field, width);
 }
 
+int ReadTextOrClear(int16_t database, const std::string& recordClass, const std::string& key,
+                    int number, char* field, int width) {
+  const int count = ReadTextIntoField(database, recordClass, key, number, field, width);
+  if (count < 1) std::memset(field, 0, static_cast<std::size_t>(width));
+  return count;
+}
+
 void TrimFieldText(char* field, int width) {
   C_BLDll2::TrimRight(field, static_cast<int>(strnlen(field, static_cast<std::size_t>(width))));
 }

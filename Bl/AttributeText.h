@@ -1,6 +1,6 @@
 // Text attributes of product database records read into the fixed-width
-// text fields of the AHU record (the model parameter strings and the notes),
-// the way the unit type list and the identity slots both read them.
+// text fields of the selection records (the model parameter strings, the
+// notes and the descriptions), the way every record kind reads them.
 #ifndef KORRIN_BL_ATTRIBUTETEXT_H_
 #define KORRIN_BL_ATTRIBUTETEXT_H_
 
@@ -19,6 +19,11 @@ constexpr int kMaxAttributeTextWidth = 512;
 // count.
 int ReadTextIntoField(int16_t database, const std::string& recordClass, const std::string& key,
                       int number, char* field, int width);
+
+// The same, but an absent attribute (a count below 1) clears the whole
+// field: a note or description that the record does not have is no text.
+int ReadTextOrClear(int16_t database, const std::string& recordClass, const std::string& key,
+                    int number, char* field, int width);
 
 // The same for an attribute of a record already found: no second lookup.
 int ReadRecordTextIntoField(int16_t database, PdbRecord* record, int number, char* field,

@@ -9,6 +9,7 @@
 
 #include "MainUIWin/Commands.h"
 #include "MainUIWin/LibrarySession.h"
+#include "MainUIWin/RecordScan.h"
 #include "ProductDbLib/ProductDb.h"
 #include "UtilityLib/PRegistryApp.h"
 #include "UtilityLib/Strings.h"
@@ -52,9 +53,7 @@ struct Family {
 // Families of the database in its record order.
 std::vector<Family> ListFamilies(int16_t database) {
   std::vector<Family> families;
-  pdb_begin_scan(database);
-  pdb_rewind_scan(database);
-  for (PdbRecord* record = pdb_first_record(database); record != nullptr;) {
+  ForEachRecord(database, [&](PdbRecord* record) {
     int32_t kind = 0;
     int16_t count = 0;
     pdb_get_record_attribute(database, record, kAttributeRecordKind, &count, &kind, sizeof(kind));
@@ -70,12 +69,7 @@ std::vector<Family> ListFamilies(int16_t database) {
       family.note = ReadText(database, record, kAttributeNote);
       families.push_back(family);
     }
-    PdbRecord* next = pdb_next_record(database, record);
-    pdb_free_record(record);
-    record = next;
-  }
-  pdb_rewind_scan(database);
-  pdb_end_scan(database);
+  });
   return families;
 }
 

@@ -88,7 +88,8 @@ TEST(ProductDbRowOrderTest, RowsInAnyOrderReadAsTheSameDatabase) {
       << error;
   // Two model records too, the first in the middle of the scan.
   std::string shift;  // record ids above 5 up by one, through a range of no use
-  for (const char* column : {"records.id", "attributes.record_id", "members.family_id"}) {
+  for (const char* column :
+       {"records.id", "attributes.record_id", "members.family_id", "models.record_id"}) {
     const std::string name(column);
     const std::string table = name.substr(0, name.find('.'));
     const std::string id = name.substr(name.find('.') + 1);
