@@ -8,6 +8,7 @@
 
 #include "Bl/FixedText.h"
 #include "Bl/RegistryAccess.h"
+#include "Dialogs/ProductDatabase.h"
 #include "ModelLib/GeometryLib.h"
 #include "PressureLib/FlowData.h"
 #include "ProductDbLib/ProductDb.h"
@@ -67,6 +68,7 @@ C_BLDll2::C_BLDll2() : DatabaseHandle(-1), TextHandle(0) {
   DatabasePath[0] = 0;
 
   CheckDatabaseLocation();
+  RemoveAbandonedDatabaseDownloads();
   // The product database is opened by the first update that asks for it.
 }
 

@@ -139,6 +139,11 @@ class C_BLDll2 : public C_BLDll {
   int GetProductCode(uint16_t database, PdbRecord* record, int16_t* count, char* buffer,
                      int16_t length);
 
+  // The air terminal device's accessory array: a device has none, so the
+  // array is its end marker alone. 0; -1 for a null argument or when no
+  // memory is available.
+  int AirTerminalDeviceGetAccessories(AccessoryItem** array, AirTerminalDeviceDlgVar* record);
+
   // Air handling unit unit type list (Bl/UnitTypeList.cpp).
   int GetComboUnitType(ComboListData** list, DlgVar* record);
   // Limits of a unit record: flows in l/s, pressures in Pa; every output may

@@ -77,16 +77,7 @@ nlohmann::json AhuToJson(const DlgVar* record) {
       {"extractDuct", ListToJson(record->ExtractDuctList, record->VSelectedExtractDuct)},
       {"exhaustDuct", ListToJson(record->ExhaustDuctList, record->VSelectedExhaustDuct)},
   };
-  out["identity"] = {
-      {"classId", ItemText(record->ClassID)},
-      {"familyId", ItemText(record->FamilyID)},
-      {"familyProductKey", ItemText(record->FamilyProductKey)},
-      {"id", ItemText(record->ID)},
-      {"productKey", ItemText(record->ProductKey)},
-      {"modelParameters", ItemText(record->qmdParams)},
-      {"familyNote", ItemText(record->familyNote)},
-      {"deviceNote", ItemText(record->deviceNote)},
-  };
+  out["identity"] = IdentityToJson(record);
   nlohmann::json accessories = nlohmann::json::array();
   for (const AccessoryItem* item : AccessoryItems(record)) {
     accessories.push_back(
@@ -114,11 +105,7 @@ nlohmann::json AhuToJson(const DlgVar* record) {
       {"surroundings", SpectrumToJson(record->RSoundGenerationSurround_dB)},
       {"totalA", Value(record->RSoundGenerationTotal_dB)},
   };
-  nlohmann::json results = nlohmann::json::array();
-  for (const ComboListData* line : ListItems(record->ResultsList)) {
-    results.push_back(ItemText(line->Text));
-  }
-  out["results"] = results;
+  out["results"] = ResultsToJson(record->ResultsList);
   out["databaseMessage"] = ItemText(record->DatabaseMessage);
   return out;
 }

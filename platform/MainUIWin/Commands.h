@@ -26,6 +26,7 @@ const std::vector<Command>& AllCommands();
 // The subcommands' entries.
 int RunInfoCommand(const std::vector<std::string>& arguments);
 int RunAhuCommand(const std::vector<std::string>& arguments);
+int RunAtdCommand(const std::vector<std::string>& arguments);
 int RunUpdateDatabaseCommand(const std::vector<std::string>& arguments);
 int RunModelCommand(const std::vector<std::string>& arguments);
 

@@ -47,13 +47,16 @@ void SetItemText(char* field, std::size_t width, const std::string& text) {
 
 std::string ExpandTabs(const std::string& line, int tabStop) {
   std::string out;
+  // Columns count characters: the continuation bytes of UTF-8 take none.
+  std::size_t column = 0;
   for (char c : line) {
     if (c == '\t') {
       do {
         out += ' ';
-      } while (out.size() % static_cast<std::size_t>(tabStop) != 0);
+      } while (++column % static_cast<std::size_t>(tabStop) != 0);
     } else {
       out += c;
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++column;
     }
   }
   // Trailing blanks only pad the last column.
@@ -94,6 +97,12 @@ nlohmann::json ListToJson(const ComboListData* list, float chosen) {
                      {"chosen", IsChosen(item->Value, chosen)}});
   }
   return items;
+}
+
+nlohmann::json ResultsToJson(const ComboListData* list) {
+  nlohmann::json lines = nlohmann::json::array();
+  for (const ComboListData* line : ListItems(list)) lines.push_back(ItemText(line->Text));
+  return lines;
 }
 
 nlohmann::json SpectrumToJson(const void* spectrum) {
