@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,6 @@
 namespace korrin_test {
 namespace {
 
-using Strings = std::vector<std::string>;
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -83,12 +81,7 @@ TEST_F(AtdCommandTest, SaysWhyTheDeviceCannotBePlaced) {
 
 TEST_F(AtdCommandTest, RefusedInputsChangeNothing) {
   ASSERT_EQ(Run({"atd", "--supply-flow", "40", "--user-code", "R101"}).exitCode, 0);
-  const std::string settings = StoredSettings();
-  const struct {
-    Strings arguments;
-    int exitCode;
-    std::string message;
-  } cases[] = {
+  ExpectRefusedWithoutChange({
       {{"atd", "--user-code", "R101-ABCDEF"},
        1,
        "Korrin atd: --user-code 'R101-ABCDEF' has 11 characters; a user code has 1 to 10; "
@@ -102,13 +95,7 @@ TEST_F(AtdCommandTest, RefusedInputsChangeNothing) {
        2,
        "Korrin atd: --supply-flow: 'forty' is not a number\n"},
       {{"atd", "--colour", "red"}, 2, "unknown option '--colour'"},
-  };
-  for (const auto& c : cases) {
-    const ProcessResult result = Run(c.arguments);
-    EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments[1];
-    EXPECT_TRUE(Contains(result.errors, c.message)) << result.errors;
-    EXPECT_EQ(StoredSettings(), settings) << c.arguments[1];
-  }
+  });
 }
 
 TEST_F(AtdCommandTest, TellsWhenTheSystemChosenBeforeIsNotOffered) {

@@ -1,7 +1,7 @@
 #include "frontend/ProgramFixture.h"
 
-#include "support/TestEnvironment.h"
 #include "support/ProductFixture.h"
+#include "support/TestEnvironment.h"
 
 namespace korrin_test {
 
@@ -53,6 +53,16 @@ nlohmann::json ProgramFixture::RunJson(std::vector<std::string> arguments) const
 std::string ProgramFixture::StoredSettings() const {
   const std::string path = config_ + "/Korrin/registry";
   return PathExists(path) ? ReadFile(path) : "";
+}
+
+void ProgramFixture::ExpectRefusedWithoutChange(const std::vector<RefusedRun>& runs) const {
+  const std::string settings = StoredSettings();
+  for (const RefusedRun& run : runs) {
+    const ProcessResult result = Run(run.arguments);
+    EXPECT_EQ(result.exitCode, run.exitCode) << run.arguments[1];
+    EXPECT_NE(result.errors.find(run.message), std::string::npos) << result.errors;
+    EXPECT_EQ(StoredSettings(), settings) << run.arguments[1];
+  }
 }
 
 }  // namespace korrin_test

@@ -25,6 +25,14 @@ std::string CompileMarkerDatabase(const std::string& code, const std::string& he
 // The "text" members of a JSON list of the program.
 std::vector<std::string> Texts(const nlohmann::json& list);
 
+// A run the program must refuse: its arguments, the exit code (1 refused,
+// 2 usage) and a part of its message on stderr.
+struct RefusedRun {
+  std::vector<std::string> arguments;
+  int exitCode;
+  std::string message;
+};
+
 class ProgramFixture : public testing::Test {
  protected:
   void SetUp() override;
@@ -36,6 +44,9 @@ class ProgramFixture : public testing::Test {
   nlohmann::json RunJson(std::vector<std::string> arguments) const;
   // The settings file of this test ("" while none was written).
   std::string StoredSettings() const;
+  // Runs each and expects its exit code and message, and the settings
+  // store unchanged.
+  void ExpectRefusedWithoutChange(const std::vector<RefusedRun>& runs) const;
 
   std::vector<std::pair<std::string, std::string>> environment_;
 

@@ -110,12 +110,7 @@ TEST_F(RoomSideCommandTest, BoxSwitchesAndReductionBoxReachTheModelParameters) {
 TEST_F(RoomSideCommandTest, RefusedInputsChangeNothing) {
   ASSERT_EQ(Run({"box", "--plug", "P2"}).exitCode, 0);
   ASSERT_EQ(Run({"cp", "--collar-length", "120"}).exitCode, 0);
-  const std::string settings = StoredSettings();
-  const struct {
-    Strings arguments;
-    int exitCode;
-    std::string message;
-  } cases[] = {
+  ExpectRefusedWithoutChange({
       {{"box", "--f", "off"},
        1,
        "Korrin box: --f: the F switch of RDK 12575/6, H=160 is fixed on (its outlets are on one "
@@ -134,13 +129,7 @@ TEST_F(RoomSideCommandTest, RefusedInputsChangeNothing) {
        2,
        "Korrin cp: --collar-length: 'long' is not a number\n"},
       {{"cp", "--model-preview", "/no/such/dir/cp.png"}, 1, "--model-preview: "},
-  };
-  for (const auto& c : cases) {
-    const ProcessResult result = Run(c.arguments);
-    EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments[1];
-    EXPECT_TRUE(Contains(result.errors, c.message)) << result.errors;
-    EXPECT_EQ(StoredSettings(), settings) << c.arguments[1];
-  }
+  });
 }
 
 // Each kind's examples run in order from an empty settings store, as the
