@@ -47,13 +47,16 @@ void SetItemText(char* field, std::size_t width, const std::string& text) {
 
 std::string ExpandTabs(const std::string& line, int tabStop) {
   std::string out;
+  std::size_t column = 0;
   for (char c : line) {
     if (c == '\t') {
       do {
         out += ' ';
-      } while (out.size() % static_cast<std::size_t>(tabStop) != 0);
+        ++column;
+      } while (column % static_cast<std::size_t>(tabStop) != 0);
     } else {
       out += c;
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++column;
     }
   }
   // Trailing blanks only pad the last column.
@@ -96,14 +99,11 @@ nlohmann::json ListToJson(const ComboListData* list, float chosen) {
   return items;
 }
 
-nlohmann::json SpectrumToJson(const void* spectrum) {
+std::vector<float> SpectrumBands(const void* spectrum) {
   const unsigned char* bytes = static_cast<const unsigned char*>(spectrum);
-  static const char* const kBands[] = {"63", "125", "250", "500", "1k", "2k", "4k", "8k"};
-  nlohmann::json bands = nlohmann::json::object();
-  for (int k = 0; k < 8; ++k) {
-    float level;
-    std::memcpy(&level, bytes + k * sizeof(float), sizeof(level));
-    bands[kBands[k]] = level;
+  std::vector<float> bands(8);
+  for (std::size_t k = 0; k < bands.size(); ++k) {
+    std::memcpy(&bands[k], bytes + k * sizeof(float), sizeof(float));
   }
   return bands;
 }

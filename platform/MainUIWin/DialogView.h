@@ -33,7 +33,8 @@ void SetItemText(char (&field)[N], const std::string& text) {
   SetItemText(field, N, text);
 }
 
-// Replaces the tabs of line by blanks up to the next tab stop.
+// Replaces the tabs of line by blanks up to the next tab stop (columns are
+// characters: a UTF-8 sequence takes one).
 std::string ExpandTabs(const std::string& line, int tabStop = kResultTabStop);
 
 // Prints a titled list, one item a line, the chosen one marked with '*'.
@@ -43,8 +44,9 @@ void PrintChoiceList(const char* title, const ComboListData* list, float chosen,
 // A list as JSON: [{"value": v, "text": t, "chosen": bool}, ...].
 nlohmann::json ListToJson(const ComboListData* list, float chosen);
 
-// Eight octave bands of a ten-float record spectrum as JSON. The spectrum
-// is a packed record member: it is read byte-wise, never through a float*.
-nlohmann::json SpectrumToJson(const void* spectrum);
+// The eight octave bands (63 Hz to 8 kHz) of a ten-float record spectrum.
+// The spectrum is a packed record member: it is read byte-wise, never
+// through a float*.
+std::vector<float> SpectrumBands(const void* spectrum);
 
 #endif  // KORRIN_MAINUIWIN_DIALOGVIEW_H_

@@ -13,4 +13,7 @@
 // contains a '/'.
 std::string CreateTemporaryFile(const char* prefix);
 
+// The same in directory instead of the temporary directory.
+std::string CreateExclusiveFile(const std::string& directory, const char* prefix);
+
 #endif  // KORRIN_WIN32_TEMPFILE_H_

@@ -3,6 +3,7 @@
 // portal, their failures, and the progress line of a download.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -124,6 +125,9 @@ TEST_F(DatabaseUpdateCommandTest, UpdateDatabaseDownloadsAnewAndReportsTheFile) 
             Strings{"KORRIN 901 MARK"});
 
   // An earlier download exists; the command asks the portal all the same.
+  const std::string earlier = RunJson({"ahu"})["databaseFile"];
+  ASSERT_EQ(earlier.compare(0, data().size(), data()), 0) << earlier;
+  ASSERT_TRUE(PathExists(earlier));
   Offer("Korrin_21b.qpd", "KORRIN 911 MARK");
   const ProcessResult result = Run({"update-database"});
   ASSERT_EQ(result.exitCode, 0) << result.errors;
@@ -132,6 +136,10 @@ TEST_F(DatabaseUpdateCommandTest, UpdateDatabaseDownloadsAnewAndReportsTheFile) 
   const std::string stored = LineValue(result.output, "Stored in:");
   ASSERT_NE(stored, "");
   EXPECT_EQ(ReadFile(stored).size(), ReadFile(CompileMarkerDatabase("KORRIN 911 MARK")).size());
+  // Kept where a reboot does not clean; the earlier download, no longer in
+  // use, is gone.
+  EXPECT_EQ(stored.compare(0, data().size() + 14, data() + "/Korrin/Korrin"), 0) << stored;
+  EXPECT_FALSE(PathExists(earlier));
   // Not a terminal: no progress lines.
   EXPECT_EQ(result.errors, "");
 
@@ -151,9 +159,15 @@ TEST_F(DatabaseUpdateCommandTest, UpdateDatabaseFailureKeepsThePreviousChoice) {
   ForgetRequests();
   const ProcessResult result = Run({"update-database"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.errors.find(std::string("Korrin update-database: ") + kPortalFailed),
-            std::string::npos)
-      << result.errors;
+  // One message: the portal's address, the cause, and the database that
+  // stays in use; no library warnings besides.
+  const std::string expected = "Korrin update-database: the newest product database could not "
+                               "be fetched from the update portal " + portal_->BaseUrl() + ": ";
+  EXPECT_EQ(result.errors.find(expected), 0u) << result.errors;
+  EXPECT_NE(result.errors.find("\nThe product database in use stays " + data() + "/Korrin/Korrin"),
+            std::string::npos) << result.errors;
+  EXPECT_EQ(result.errors.find("Record"), std::string::npos) << result.errors;
+  EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 2) << result.errors;
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(StoredSettings(), stored);
 
@@ -174,8 +188,10 @@ TEST(DownloadProgress, OneLineWithBarPercentAndSizes) {
       {29000, 2900000, "[#         ]   1% 0.0 MB / 2.9 MB"},
       {2900000, 2900000, "[##########] 100% 2.9 MB / 2.9 MB"},
       {3000000, 2900000, "[##########] 100% 3.0 MB / 2.9 MB"},
-      {0, 0, "[##########] 100% 0.0 MB / 0.0 MB"},
       {1200000, -1, "1.2 MB"},
+      // The query: nothing yet, no size announced.
+      {0, 0, kWaitingForPortal},
+      {0, -1, kWaitingForPortal},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatDownloadProgress(c.received, c.total), c.line)
