@@ -89,7 +89,7 @@ int C_BLDll2::GetProductCode(uint16_t database, PdbRecord* record, int16_t* coun
     return -1;
   }
   if (length < kCodeWidth) {
-    KORRIN_WARNING(
+    KORRIN_WARNING_AND_BREAK(
         PDebug::FormatOutputString("Called with buflen == %d (<%d) can lead to crash etc because "
                                    "ProductCode and ProductObjID lentghs are longer.",
                                    static_cast<int>(length), kCodeWidth),

@@ -79,10 +79,11 @@ C_BLDll2::~C_BLDll2() {
 void C_BLDll2::CheckDatabaseLocation() {
   std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
   if (!registry || registry->SelectKey(SettingsKeyPath().c_str()) != 0) return;
-  char localName[kPathWidth];
-  std::memset(localName, 0, sizeof(localName));
-  RegReadText(registry.get(), "ZK_DB_Local_Name", localName, kPathWidth);
-  if (!FileExists(localName)) {
+  // The stored path is read whole, as a terminated text: a fixed-width read
+  // would leave a value of 260 or more characters without a terminator.
+  std::string localName;
+  registry->ReadText("ZK_DB_Local_Name", localName, 0);
+  if (!FileExists(localName.c_str())) {
     char defaultPath[kPathWidth];
     JoinPath(defaultPath, ProgramDirectory, kDefaultDatabaseFile);
     RegWriteText(registry.get(), "ZK_DB_Local_Name", defaultPath, kPathWidth);

@@ -44,19 +44,23 @@ int BL_Converter::NumberToString(double value, char* out, int size, int numberOf
   if (value == NULLDOUBLE || value == kMissingValue) return 0;
 
   if (numberOfDecimals < 0 || numberOfDecimals >= 50) {
-    KORRIN_WARNING(PDebug::FormatOutputString("ASSERT(%s) %s",
+    KORRIN_WARNING_AND_BREAK(PDebug::FormatOutputString("ASSERT(%s) %s",
                                               "NumberOfDecimals >= 0 && NumberOfDecimals < 50",
                                               "strange"),
                    kSource, "BL_Converter::NumberToString");
   }
-  // 10^n by repeated multiplication, so that it is exact for every n up to
-  // 22; a negative n rounds to whole numbers. The loop stops once the power
-  // has overflowed, however large n is.
+  // 10^n: for n >= 0 by repeated multiplication, exact for every n up to 22;
+  // for a negative n the power is 10^n proper (0.1 for -1), so the value is
+  // rounded to tens, hundreds and so on. The loop stops once the power has
+  // overflowed, however large n is.
   double power = 1.0;
   for (int i = 0; i < numberOfDecimals && std::isfinite(power); ++i) power *= 10.0;
-  // A value too large to scale already has no decimals to round.
+  if (numberOfDecimals < 0) power = std::pow(10.0, numberOfDecimals);
+  // Guard: when the scaling overflows (a huge value or power) or the power
+  // underflows to zero, rounding could only give infinity or NaN; the value
+  // is then kept as it is, since it has no digits at that position to round.
   const double scaled = value * power;
-  if (std::isfinite(scaled)) value = std::floor(scaled + 0.5) / power;
+  if (std::isfinite(scaled) && power != 0.0) value = std::floor(scaled + 0.5) / power;
 
   const int precision = numberOfDecimals < 0 ? kDefaultPrecision
                                              : std::min(numberOfDecimals, kWorkSize);

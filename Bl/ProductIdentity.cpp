@@ -196,7 +196,6 @@ bool C_BLDll2::GetToDlgVarID(DlgVar* record) {
                           record->qmdParams, sizeof(record->qmdParams)) <= 0) {
       continue;
     }
-    TrimFieldText(record->qmdParams, sizeof(record->qmdParams));
     const MemberOptions options =
         ReadMemberOptions(*this, FixedFieldText(record->qmdParams, sizeof(record->qmdParams)));
     // The first unit that suits the chosen options is the one; ID and

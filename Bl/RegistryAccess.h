@@ -17,6 +17,8 @@
 std::string SettingsKeyPath();
 
 int RegWriteText(PRegistryApp* registry, const char* name, const char* field, int width);
+// Reads into a record's fixed-width field: a value that fills the field
+// leaves no terminator, as the record format allows.
 int RegReadText(PRegistryApp* registry, const char* name, char* field, int width);
 
 int RegWriteValue(PRegistryApp* registry, const char* name, int value);

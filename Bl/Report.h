@@ -8,5 +8,7 @@
 #define KORRIN_ERROR(message, source, function) ReportError((message), (source), __LINE__, (function))
 #define KORRIN_WARNING(message, source, function) \
   ReportWarning((message), (source), __LINE__, (function))
+#define KORRIN_WARNING_AND_BREAK(message, source, function) \
+  ReportWarningAndBreak((message), (source), __LINE__, (function))
 
 #endif  // KORRIN_BL_REPORT_H_

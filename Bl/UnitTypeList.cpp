@@ -181,7 +181,16 @@ int C_BLDll2::GetComboUnitType(ComboListData** list, DlgVar* record) {
       pdb_free_record(current);
       current = next;
       if (++visited > kScanRecordLimit) {
-        if (current != nullptr) pdb_free_record(current);
+        if (current != nullptr) {
+          pdb_free_record(current);
+          // The cap keeps the search short, but a list silently missing
+          // families would mislead the user: say that it is cut.
+          KORRIN_WARNING(PDebug::FormatOutputString(
+                             "Unit type search stopped after %d records of the product "
+                             "database; families after them are not listed",
+                             visited),
+                         kSource, kFunction);
+        }
         break;
       }
     }

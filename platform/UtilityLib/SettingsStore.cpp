@@ -20,7 +20,31 @@ namespace {
 
 const char kSource[] = "UtilityLib/SettingsStore.cpp";
 
+// The latest problem met by this thread, for LastSettingsProblem.
+thread_local std::string g_lastProblem;
+// Set while a key is being selected: selection failures stay silent (the
+// caller learns of them from the result), but their text is kept.
+thread_local bool g_selecting = false;
+
+class SelectingScope {
+ public:
+  SelectingScope() : previous_(g_selecting) { g_selecting = true; }
+  ~SelectingScope() { g_selecting = previous_; }
+
+ private:
+  bool previous_;
+};
+
+// A failure: kept as the latest problem, and reported unless a selection is
+// under way.
 void ReportProblem(const std::string& message, int line, const char* function) {
+  g_lastProblem = message;
+  if (!g_selecting) PDebug::Warning(message, kSource, line, function);
+}
+
+// Something the user must hear of even though the operation went on (a
+// damaged file moved aside): always reported.
+void ReportNotice(const std::string& message, int line, const char* function) {
   PDebug::Warning(message, kSource, line, function);
 }
 
@@ -161,7 +185,7 @@ int LoadLocked(const std::string& path, StoreLock* lock, SettingsKeys* keys) {
                   __LINE__, __func__);
     return -1;
   }
-  ReportProblem("Settings file " + path + where + "; it was kept as " + aside +
+  ReportNotice("Settings file " + path + where + "; it was kept as " + aside +
                     " and the settings start empty",
                 __LINE__, __func__);
   keys->clear();
@@ -231,7 +255,10 @@ std::string DefaultSettingsPath() {
   return XdgBaseDirectory("XDG_CONFIG_HOME", ".config") + "/Korrin/registry";
 }
 
+const std::string& LastSettingsProblem() { return g_lastProblem; }
+
 int ReadSettingsStore(const std::string& path, SettingsKeys* keys) {
+  SelectingScope selecting;
   std::string directory = DirectoryOf(path);
   if (!PrepareDirectory(path, directory)) return -2;
   StoreLock lock(path, LOCK_SH);

@@ -16,9 +16,16 @@ std::string DefaultSettingsPath();
 
 // Reads the file at path under a shared lock into keys; a missing file reads
 // as empty and the directory is created. A damaged file is moved aside and
-// reported, and reads as empty. 0, or negative (reported) when the directory
-// cannot be created or the file cannot be read or moved aside.
+// reported, and reads as empty. 0, or negative when the directory cannot be
+// created or the file cannot be read or moved aside: such a failure is not
+// reported (a key that cannot be selected is skipped silently by the
+// library); its text is kept for LastSettingsProblem.
 int ReadSettingsStore(const std::string& path, SettingsKeys* keys);
+
+// The text of the latest failure of this thread's settings store calls
+// (read or commit), for a front-end to tell the user why settings were not
+// read or saved; empty while none has happened.
+const std::string& LastSettingsProblem();
 
 // Applies changes (values by key and name) to the current file content under
 // an exclusive lock and replaces the file atomically. On success returns 0

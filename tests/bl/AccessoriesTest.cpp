@@ -154,7 +154,8 @@ TEST_F(ProductCodeTest, TheCodeOrElseTheKeyIsCopiedWithinTheBuffer) {
     char buffer[80];
     std::memset(buffer, '#', sizeof(buffer));
     int16_t count = -1;
-    korrin_test::ReportCapture capture;
+    // This warning is one that breaks when the report asks for it.
+    korrin_test::ReportCapture capture(PDebug::kBreakBit);
     ASSERT_EQ(library_->GetProductCode(static_cast<uint16_t>(library_->DatabaseHandle), Find(c.key),
                                        &count, buffer, c.length),
               0);
@@ -163,6 +164,7 @@ TEST_F(ProductCodeTest, TheCodeOrElseTheKeyIsCopiedWithinTheBuffer) {
     for (int i = c.length; i < 80; ++i) ASSERT_EQ(buffer[i], '#') << i;
     const auto reports = capture.reports();
     ASSERT_EQ(reports.size(), c.warned ? 1u : 0u);
+    EXPECT_EQ(capture.DebugBreaks(), c.warned ? 1 : 0);
     if (c.warned) {
       EXPECT_EQ(reports[0].kind, PDebugReport::kWarning);
       EXPECT_EQ(reports[0].source, "Bl\\ComboListGetData");

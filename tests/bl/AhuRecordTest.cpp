@@ -509,6 +509,8 @@ TEST_F(AhuRecordTest, AnUnselectableSettingsKeyFailsTheSaveAndLeavesTheLoadedRec
   auto untouched = FreshRecord();
   EXPECT_EQ(library_->DlgVar_LoadFromRegistry(loaded.get(), nullptr), 0);
   EXPECT_EQ(std::memcmp(Bytes(*loaded), Bytes(*untouched), sizeof(DlgVar)), 0);
+  // Both are skipped without a message: the save's result says it.
+  EXPECT_TRUE(capture.Reports().empty()) << capture.Messages();
 }
 
 }  // namespace

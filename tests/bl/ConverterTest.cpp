@@ -121,10 +121,24 @@ TEST(ConverterTest, StrangeDecimalsAreReportedAndStillConverted) {
   }
 }
 
-TEST(ConverterTest, NegativeDecimalsRoundToWholeNumbersShownWithSixDecimals) {
-  ReportCapture capture;
-  EXPECT_EQ(Convert(123.456, -1), "123.000000");
-  EXPECT_EQ(capture.Reports().size(), 1u);
+TEST(ConverterTest, NegativeDecimalsRoundToTensAndHundredsShownWithSixDecimals) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  };
+  const Case cases[] = {
+      {123.456, -1, "120.000000"}, {125.0, -1, "130.000000"},  {-125.0, -1, "-120.000000"},
+      {123.456, -2, "100.000000"}, {150.0, -2, "200.000000"},  {49.9, -2, "0.000000"},
+      {1234.5, -3, "1000.000000"},
+      // 10^-400 is no number: the value cannot be rounded there and stays.
+      {7.25, -400, "7.250000"},
+  };
+  for (const Case& c : cases) {
+    ReportCapture capture;
+    EXPECT_EQ(Convert(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
+    EXPECT_EQ(capture.Reports().size(), 1u);
+  }
 }
 
 TEST(ConverterTest, HugeValuesWithManyDecimalsStayInsideTheBuffers) {

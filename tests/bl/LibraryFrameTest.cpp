@@ -2,6 +2,7 @@
 // 5 and the check of the database location in the settings store.
 #include <dirent.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "UtilityLib/PRegistryApp.h"
 #include "UtilityLib/TextAPI.h"
 #include "support/Process.h"
+#include "support/ReportCapture.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -94,6 +96,17 @@ TEST_F(LibraryFrameTest, DatabaseLocationIsResetUnlessItNamesAFile) {
   const std::string defaultPath = ProgramDir() + "/Korrin_19d.qpd";
   const std::string existing = korrin_test::MakeTempDir("db") + "/mine.qpd";
   korrin_test::WriteFile(existing, "x");
+  // Paths of 300 characters, longer than the record's 260-byte path fields:
+  // the check tests the whole stored text, never a cut or unterminated one.
+  const std::string overlongMissing = "/" + std::string(299, 'p');
+  std::string overlongExisting = korrin_test::MakeTempDir("deep");
+  while (overlongExisting.size() + 41 < 260) {
+    overlongExisting += "/" + std::string(40, 'd');
+    ASSERT_EQ(mkdir(overlongExisting.c_str(), 0700), 0);
+  }
+  overlongExisting += "/" + std::string(299 - overlongExisting.size(), 'f');
+  ASSERT_EQ(overlongExisting.size(), 300u);
+  korrin_test::WriteFile(overlongExisting, "x");
   struct Case {
     const char* what;
     const char* stored;  // null: no value stored
@@ -105,6 +118,8 @@ TEST_F(LibraryFrameTest, DatabaseLocationIsResetUnlessItNamesAFile) {
       {"empty", "", defaultPath, "Korrin_19d.qpd"},
       {"missing file", "/no/such/file.qpd", defaultPath, "Korrin_19d.qpd"},
       {"existing file", existing.c_str(), existing, "<missing>"},
+      {"300 characters, no such file", overlongMissing.c_str(), defaultPath, "Korrin_19d.qpd"},
+      {"300 characters, existing file", overlongExisting.c_str(), overlongExisting, "<missing>"},
   };
   for (const Case& c : cases) {
     settings_.Use();
@@ -119,10 +134,12 @@ TEST_F(LibraryFrameTest, UnselectableSettingsKeyIsSkippedSilently) {
   std::string notADirectory = korrin_test::MakeTempDir("cfg") + "/file";
   korrin_test::WriteFile(notADirectory, "x");
   settings_.Use(notADirectory);
+  korrin_test::ReportCapture capture;
   C_BLDll* library = C_BLDll::Create(0, nullptr);
   ASSERT_NE(library, nullptr);
   EXPECT_EQ(library->GetDatabaseHandle(), -1);
   C_BLDll::Dispose(library);
+  EXPECT_TRUE(capture.Reports().empty()) << capture.Messages();
 }
 
 // Runs in a copy of the program directory whose text database was damaged

@@ -404,8 +404,9 @@ TEST_F(OperationPointTest, RecordLookupReportsAMissingUnitAndANullRecord) {
         &out.extractVoltage, &flow, &flow, &out.supplyOutOfRange, &out.extractOutOfRange);
   };
   {
-    ReportCapture capture;
+    ReportCapture capture(PDebug::kBreakBit);  // a warning never breaks
     EXPECT_FALSE(call(record.get()));
+    EXPECT_EQ(0, capture.DebugBreaks());
     ASSERT_EQ(1u, capture.reports().size());
     const PDebugReport& report = capture.reports()[0];
     EXPECT_EQ(PDebugReport::kWarning, report.kind);

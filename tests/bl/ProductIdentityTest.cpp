@@ -229,11 +229,14 @@ TEST_F(MemberChoiceTest, TheFirstMemberThatSuitsTheChoicesIsTaken) {
   }
 }
 
-TEST_F(MemberChoiceTest, ModelParametersAreThoseOfTheMemberTakenWithoutTrailingBlanks) {
+TEST_F(MemberChoiceTest, ModelParametersAreThoseOfTheMemberTakenAsStored) {
   CopyFixedText(record_->ClassID, "AFA");
   CopyFixedText(record_->FamilyID, "PAD");
   ASSERT_TRUE(library_->GetToDlgVarID(record_.get()));
-  EXPECT_EQ(FixedFieldText(record_->qmdParams), "TYP=L;");
+  // The member's name loses its padding; the parameter text is taken as the
+  // database holds it (its readers stop at each field's separator).
+  EXPECT_EQ(FixedFieldText(record_->ID), "PAD UNIT");
+  EXPECT_EQ(FixedFieldText(record_->qmdParams), "TYP=L;  ");
 }
 
 TEST_F(MemberChoiceTest, MembersWithoutModelParametersAreNeverTaken) {

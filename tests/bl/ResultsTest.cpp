@@ -15,6 +15,8 @@
 #include "Bl/AhuCalculation.h"
 #include "Bl/FixedText.h"
 #include "Bl/PackedField.h"
+#include "PressureLib/FlowData.h"
+#include "ProductDbLib/ProductDb.h"
 #include "UtilityLib/Strings.h"
 #include "UtilityLib/TextAPI.h"
 #include "bl/AhuProductJson.h"
@@ -445,15 +447,94 @@ struct DemoFan {
   }
 };
 
+// One element of a raw sound table as the database holds it: flow (l/s),
+// total pressure (Pa), eight band levels (dB), fan speed.
+struct RawSoundPoint {
+  float flow, pressure;
+  uint8_t levels[8];
+  float fanSpeed;
+};
+static_assert(sizeof(RawSoundPoint) == 20, "a sound table element is 20 bytes");
+
+std::vector<RawSoundPoint> ReadSoundTable(int16_t database, const char* unit, int attribute) {
+  std::vector<RawSoundPoint> points(64);
+  int16_t count = 0;
+  pdb_read_attribute(database, "AFA", unit, attribute, &count, points.data(),
+                     static_cast<int>(points.size() * sizeof(RawSoundPoint)));
+  points.resize(static_cast<std::size_t>(std::max<int16_t>(count, 0)));
+  return points;
+}
+
+// The straight line through (x1, y1) and (x2, y2) over log10 x.
+double LogLine(double x1, double x2, double x, double y1, double y2) {
+  return y1 + (y2 - y1) * (std::log10(x) - std::log10(x1)) / (std::log10(x2) - std::log10(x1));
+}
+
+// The spectrum of a connection with fixed-flow sound data (two measured
+// flows per fan speed, each at two pressures), recomputed from the raw
+// table: the fan speed's group picks the two flows; at each, the levels at
+// pressure p along its two points; between the flows on a log axis; a
+// fan-law correction of 30 log10 for a pressure outside the measured range.
+std::vector<double> FixedFlowSpectrum(const std::vector<RawSoundPoint>& table, float fanSpeed,
+                                      double q, double p) {
+  int first = -1, last = -1;
+  for (int i = 0; i < static_cast<int>(table.size()); ++i) {
+    if (table[i].fanSpeed != fanSpeed) continue;
+    if (first < 0) first = i;
+    last = i;
+  }
+  EXPECT_LT(first, last);
+  const int group = first / (last - first + 1);
+  const double flows[2] = {table[4 * group].flow, table[4 * group + 2].flow};
+
+  // The pressure range at q, by the pressure library's rules.
+  QpcaFlowData set = {};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    QpcaPoint point{};
+    std::memcpy(&point, &table[i], sizeof(point));
+    SetFlowDataPoint(&set, static_cast<int>(i), point);
+  }
+  SetFlowDataPointCount(&set, static_cast<int>(table.size()));
+  float minimum = 0, maximum = 0;
+  qpca_minmaxdptot(&set, static_cast<float>(q), &minimum, &maximum);
+  double correction = 0;
+  if (p < minimum) {
+    correction = 30 * (std::log10(p) - std::log10(minimum));
+    p = minimum;
+  } else if (p > maximum) {
+    correction = 30 * (std::log10(p) - std::log10(maximum));
+    p = maximum;
+  }
+
+  std::vector<double> levels(8);
+  for (int k = 0; k < 8; ++k) {
+    double atFlow[2];
+    for (int f = 0; f < 2; ++f) {
+      const RawSoundPoint& low = table[4 * group + 2 * f];
+      const RawSoundPoint& high = table[4 * group + 2 * f + 1];
+      atFlow[f] = std::min(99.0, LogLine(low.pressure, high.pressure, p, low.levels[k],
+                                         high.levels[k]));
+    }
+    levels[k] = std::clamp(LogLine(flows[0], flows[1], q, atFlow[0], atFlow[1]) + correction,
+                           0.0, 99.0);
+  }
+  return levels;
+}
+
 TEST_F(ResultsTest, DemoUnitAgreesWithAnIndependentCalculation) {
   UseDemoDatabase();
   const char kDemoFamily[] = "KORRIN 415 QV";
-  const char kDemoUnit[] = "KORRIN 415 QV R";  // the family's first member
+  // The base unit: no heater, no silencer, right-hand inspection side.
+  const char kDemoUnit[] = "KORRIN 415 QV R";
   {
     auto list = KORRIN_PACKED_FIELD(record_.get(), UnitTypeList);
     library_->InsertComboListDataItem(list.get(), 1, -1, kDemoFamily, kDemoFamily, kDemoFamily, "");
   }
   record_->VSelectedUnitType = 1;
+  record_->VSelectedPreHeater = 10039;
+  record_->VSelectedAfterHeater = 10039;
+  record_->VSelectedSilencer = 10047;
+  record_->VSelectedInspectionSide = 10030;
   // The supply fan needs a higher step than the extract fan.
   Enter("150", "100", "120", "60", "60", "40");
   const std::vector<std::string> lines = Results();
@@ -480,6 +561,17 @@ TEST_F(ResultsTest, DemoUnitAgreesWithAnIndependentCalculation) {
   EXPECT_EQ(extract.speed[3 * step], Stored(record_->RFanspeedExtract));
   EXPECT_EQ(supply.voltage[3 * step], Stored(record_->RVoltageSupply));
   EXPECT_EQ(extract.voltage[3 * step], Stored(record_->RVoltageExtract));
+
+  // The supply connection's spectrum, from the raw sound table.
+  const Spectrum supplySound = Read(&record_->RSoundGenerationSupply_dB);
+  const std::vector<double> expectedSupply = FixedFlowSpectrum(
+      ReadSoundTable(database, kDemoUnit, 1683), Stored(record_->RFanspeedSupply), 150,
+      static_cast<float>(record_->RPressureDemandSupply_Pa) +
+          static_cast<float>(record_->RPressureDemandOutdoor_Pa));
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_NEAR(expectedSupply[k], supplySound.levels[k], 1e-4) << "supply band " << k;
+  }
+  for (int k = 8; k < kSpectrum; ++k) EXPECT_EQ(0, supplySound.levels[k]);
 
   // The sum of the four connections and its A-weighted total.
   const Spectrum connections[4] = {

@@ -241,6 +241,60 @@ TEST(SoundAtOperationPointTest, InterpolatesEachKindOfData) {
   }
 }
 
+// Between two measured system curves (kinds 13, 20 and 22): the levels on
+// each curve at the entered pressure, then between the curves by flow. The
+// expected values are worked out here from the definition of the
+// interpolation (a straight line over log10 of the abscissa), not through
+// the library's helpers.
+TEST(SoundAtOperationPointTest, InterpolatesBetweenTwoSystemCurves) {
+  // Three system curves p = k q^2 (k = 0.02, 0.01, 0.005), two points each,
+  // at 100 and 200 l/s; every band of a point has the same level.
+  const std::vector<Point> curves = {
+      {100, 200, Levels(58)}, {200, 800, Levels(66)},  // k = 0.02
+      {100, 100, Levels(50)}, {200, 400, Levels(62)},  // k = 0.01
+      {100, 50, Levels(40)},  {200, 200, Levels(55)},  // k = 0.005
+  };
+  auto line = [](double x1, double x2, double x, double y1, double y2) {
+    return y1 + (y2 - y1) * (std::log10(x) - std::log10(x1)) / (std::log10(x2) - std::log10(x1));
+  };
+  // On the curve k through its points (100, 100^2 k, y1) and (200, 200^2 k,
+  // y2), the level at pressure p; the curve's flow at p is sqrt(p / k).
+  struct OnCurve {
+    double k, y1, y2;
+  };
+  auto between = [&](const OnCurve& c0, const OnCurve& c1, double q, double p) {
+    const double level0 = line(1e4 * c0.k, 4e4 * c0.k, p, c0.y1, c0.y2);
+    const double level1 = line(1e4 * c1.k, 4e4 * c1.k, p, c1.y1, c1.y2);
+    return line(std::sqrt(p / c0.k), std::sqrt(p / c1.k), q, level0, level1);
+  };
+  const OnCurve steep{0.02, 58, 66}, middle{0.01, 50, 62}, flat{0.005, 40, 55};
+  struct Case {
+    const char* name;
+    float flow, pressure;
+    double expected;
+    double byHand;  // the same figure, worked out on paper
+  } cases[] = {
+      // k_ref = 168.75 / 150^2 = 0.0075 lies between 0.01 and 0.005:
+      // levels 54.5293 (k 0.01) and 53.1617 (k 0.005), at the curves' flows
+      // 129.90 and 183.71 l/s.
+      {"between the lower two curves", 150, 168.75f, between(middle, flat, 150, 168.75), 53.9617},
+      // k_ref = 0.015 lies between 0.02 and 0.01.
+      {"between the upper two curves", 150, 337.5f, between(steep, middle, 150, 337.5), 60.8161},
+      // Above the data's 500 Pa at 150 l/s: clamped to 500, k_ref 0.0222.
+      {"above the pressures", 150, 1000, between(steep, middle, 150, 500), 63.1898},
+  };
+  for (int kind : {13, 20, 22}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << ": " << c.name);
+      EXPECT_NEAR(c.expected, c.byHand, 1e-3);
+      const QpcaFlowData set = MakeSet(kind, curves);
+      float levels[8];
+      ASSERT_EQ(kSoundDone, SoundAtOperationPoint(&set, c.flow, c.pressure, levels, nullptr, 0));
+      for (int k = 0; k < 8; ++k) EXPECT_NEAR(c.expected, levels[k], 1e-4) << "band " << k;
+    }
+  }
+}
+
 TEST(SoundAtOperationPointTest, LevelsStayWithin0To99BeforeTheDuctCorrection) {
   // A level of 104 dB at the measured point is kept as 99; a band of 0 dB
   // stays 0 whatever the correction below the measured flows.
@@ -505,8 +559,11 @@ TEST_F(CalculateSoundsTest, MissingUnitIsReportedAndZeroesTheSpectra) {
   UseUnit();
   CopyFixedText(record_->ID, "GONE");
   MarkSpectra();
-  ReportCapture capture;
+  // A data problem is a warning: even when the report asks for a break,
+  // none follows.
+  ReportCapture capture(PDebug::kBreakBit);
   EXPECT_FALSE(CalculateSounds(*library_, record_.get(), 80));
+  EXPECT_EQ(0, capture.DebugBreaks());
   ASSERT_EQ(1u, capture.reports().size());
   const PDebugReport& report = capture.reports()[0];
   EXPECT_EQ(PDebugReport::kWarning, report.kind);
@@ -520,8 +577,9 @@ TEST_F(CalculateSoundsTest, MissingUnitIsReportedAndZeroesTheSpectra) {
 TEST_F(CalculateSoundsTest, NullRecordAndNegativeFanSpeedChangeNothing) {
   UseUnit();
   {
-    ReportCapture capture;
+    ReportCapture capture(PDebug::kBreakBit);
     EXPECT_FALSE(CalculateSounds(*library_, nullptr, 80));
+    EXPECT_EQ(0, capture.DebugBreaks());
     ASSERT_EQ(1u, capture.reports().size());
     const PDebugReport& report = capture.reports()[0];
     EXPECT_EQ(PDebugReport::kWarning, report.kind);

@@ -283,22 +283,48 @@ TEST_F(UnitTypeListTest, WithoutAnOpenDatabaseTheListHoldsTheNoUnitItemQuietly) 
   EXPECT_TRUE(capture.Reports().empty());
 }
 
-TEST_F(UnitTypeListTest, TheScanEndsAfterAThousandAndOneRecords) {
-  // The header record, then 1001 families that share one unit at the end:
-  // records 2 to 1001 are the first 1000 families.
-  std::vector<std::string> records;
-  for (int i = 1; i <= 1001; ++i) {
-    char key[16];
-    std::snprintf(key, sizeof(key), "F %04d", i);
-    records.push_back(Family(key, {"SHARED U"}));
-  }
-  records.push_back(Unit("SHARED U", "TYP=R;"));
-  UseProducts(Join(records));
+TEST_F(UnitTypeListTest, TheScanEndsAfterAThousandAndOneRecordsAndSaysSoWhenRecordsAreLeft) {
+  // The header record, then families that share one unit at the end.
+  struct Case {
+    int families;
+    std::size_t listed;
+    const char* last;
+    bool cut;  // records were left unvisited
+  } cases[] = {
+      // 1 + 999 + 1 = 1001 records: the scan reaches the end just at the cap.
+      {999, 999, "F 0999", false},
+      // 1 + 1001 + 1 = 1003 records: records 2 to 1001 are the first 1000
+      // families; the 1001st family and the unit are not visited.
+      {1001, 1000, "F 1000", true},
+      // 1 + 1008 + 1 = 1010 records.
+      {1008, 1000, "F 1000", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.families);
+    std::vector<std::string> records;
+    for (int i = 1; i <= c.families; ++i) {
+      char key[16];
+      std::snprintf(key, sizeof(key), "F %04d", i);
+      records.push_back(Family(key, {"SHARED U"}));
+    }
+    records.push_back(Unit("SHARED U", "TYP=R;"));
+    UseProducts(Join(records));
 
-  const std::vector<std::string> texts = Search();
-  ASSERT_EQ(texts.size(), 1000u);
-  EXPECT_EQ(texts.front(), "F 0001");
-  EXPECT_EQ(texts.back(), "F 1000");
+    ReportCapture capture;
+    const std::vector<std::string> texts = Search();
+    ASSERT_EQ(texts.size(), c.listed);
+    EXPECT_EQ(texts.front(), "F 0001");
+    EXPECT_EQ(texts.back(), c.last);
+    if (c.cut) {
+      EXPECT_TRUE(capture.OnlyReportIs(
+          PDebugReport::kWarning,
+          "Unit type search stopped after 1001 records of the product database; families "
+          "after them are not listed",
+          "Bl\\ComboListGetData", "C_BLDll2::GetComboUnitType"));
+    } else {
+      EXPECT_TRUE(capture.Reports().empty()) << capture.Messages();
+    }
+  }
 }
 
 TEST_F(UnitTypeListTest, AnOldListIsReplaced) {

@@ -14,6 +14,7 @@
 #include "support/FileModes.h"
 #include "support/ReportCapture.h"
 #include "UtilityLib/PRegistryApp.h"
+#include "UtilityLib/SettingsStore.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -248,7 +249,10 @@ TEST_F(SettingsStoreTest, UnusableLocationFailsSelection) {
   EXPECT_LT(registry->SelectKey(kSettingsKey), 0);
   EXPECT_LT(registry->WriteText("A", "1"), 0);
   EXPECT_EQ(registry->Flush(), 0);  // nothing pending
-  EXPECT_TRUE(capture.Saw({"cannot be created"}));
+  // A key that cannot be selected is skipped silently; the cause is kept
+  // for whoever wants to tell the user.
+  EXPECT_TRUE(capture.Reports().empty()) << capture.Messages();
+  EXPECT_NE(korrin_util::LastSettingsProblem().find("cannot be created"), std::string::npos);
   EXPECT_EQ(korrin_test::ReadFile(file), "x");
 
   settings_.Use(config_);
