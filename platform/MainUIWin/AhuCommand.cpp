@@ -131,7 +131,9 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
 
   FrontEndSettings settings;
   std::string problem;
-  ReadFrontEndSettings(&settings, &problem);  // a reason was reported by the store
+  if (!ReadFrontEndSettings(&settings, &problem)) {
+    std::fprintf(stderr, "%s: the stored inputs cannot be read: %s\n", kPrefix, problem.c_str());
+  }
   AhuUnits units;
   std::string error;
   if (!ChooseUnits(args, &settings, &units, &error) ||

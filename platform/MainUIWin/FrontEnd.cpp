@@ -79,6 +79,9 @@ extern "C" int mainWinMain(void* /*instance*/, void* /*previousInstance*/, char*
   const int status = RunCommand(SplitCommandLine(commandLine));
   // Output that did not reach its destination is a failure of the command,
   // whatever it did besides.
-  if (!OutputWritten("Korrin")) return status == kExitUsage ? kExitUsage : kExitFailure;
+  // (A command that failed has said why already.)
+  if (status != kExitFailure && !OutputWritten("Korrin")) {
+    return status == kExitUsage ? kExitUsage : kExitFailure;
+  }
   return status;
 }

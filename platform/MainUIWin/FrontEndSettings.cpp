@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "UtilityLib/PRegistryApp.h"
+#include "UtilityLib/SettingsStore.h"
 
 const char kUnitFamilySetting[] = "UIAHUUnitFamily";
 const char kFlowUnitSetting[] = "UIFlowUnit";
@@ -25,7 +26,9 @@ bool ReadFrontEndSettings(FrontEndSettings* settings, std::string* problem) {
   *settings = FrontEndSettings();
   std::unique_ptr<PRegistryApp> registry = OpenKey();
   if (registry == nullptr) {
-    *problem = "the settings store " + PRegistryApp::StorePath() + " cannot be read";
+    // The store keeps the cause of a failed read for the front-end to show.
+    *problem = korrin_util::LastSettingsProblem();
+    if (problem->empty()) *problem = "the settings store " + PRegistryApp::StorePath() + " cannot be read";
     return false;
   }
   registry->ReadText(kUnitFamilySetting, settings->unitFamily, 0);

@@ -21,8 +21,9 @@ extern const char kFlowUnitSetting[];
 extern const char kPressureUnitSetting[];
 extern const char kDuctworkFileSetting[];
 
-// The stored values; missing ones are "". False with *problem when the
-// settings store cannot be read (the values are then "").
+// The stored values; missing ones are "". False with *problem (why, in the
+// store's words) when the settings store cannot be read (the values are
+// then "").
 bool ReadFrontEndSettings(FrontEndSettings* settings, std::string* problem);
 // Stores the values and commits them; false when the commit failed.
 bool SaveFrontEndSettings(const FrontEndSettings& settings);

@@ -58,12 +58,9 @@ int RunInfoCommand(const std::vector<std::string>& arguments) {
   ReportStartupDatabaseChange(storedDatabase, kPrefix);
 
   // The settings store: readable, or why not.
-  session.SetReports(LibrarySession::Reports::kHold);
   FrontEndSettings settings;
   std::string problem;
   const bool settingsReadable = ReadFrontEndSettings(&settings, &problem);
-  std::vector<std::string> causes = session.TakeHeldReports();
-  session.SetReports(LibrarySession::Reports::kShow);
 
   // The database as a selection opens it.
   DialogRecord record(library);
@@ -82,8 +79,7 @@ int RunInfoCommand(const std::vector<std::string>& arguments) {
   std::printf("Database file name: %s\n", ItemText(record->ZK_DB_Name).c_str());
   std::printf("Settings store:     %s\n", PRegistryApp::StorePath().c_str());
   if (!settingsReadable) {
-    std::printf("                    not readable: %s\n",
-                causes.empty() ? problem.c_str() : causes.front().c_str());
+    std::printf("                    not readable: %s\n", problem.c_str());
   }
 
   const std::vector<FamilyInfo> families = ListFamilies(library->GetDatabaseHandle());

@@ -31,11 +31,23 @@ TEST(Program, InfoShowsTitleVersionLocationsAndDemoFamilies) {
   EXPECT_EQ(RunProcess(ProgramDir() + "/Korrin", {"info"}).output, result.output);
 }
 
-TEST(Program, HelpAndUnknownCommands) {
+TEST(Program, HelpVersionAndUnknownCommands) {
   auto help = RunProcess(ProgramDir() + "/Korrin", {"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("Usage: Korrin"), std::string::npos);
   EXPECT_NE(help.output.find("info"), std::string::npos);
+
+  auto version = RunProcess(ProgramDir() + "/Korrin", {"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output, "Korrin 2020.6.1\n");
+
+  // Every command explains itself.
+  for (const char* command : {"info", "ahu", "update-database"}) {
+    auto commandHelp = RunProcess(ProgramDir() + "/Korrin", {command, "--help"});
+    EXPECT_EQ(commandHelp.exitCode, 0) << command << commandHelp.errors;
+    EXPECT_EQ(commandHelp.output.find(std::string("Usage: Korrin ") + command), 0u) << command;
+    EXPECT_NE(commandHelp.output.find("--help"), std::string::npos) << command;
+  }
 
   auto unknown = RunProcess(ProgramDir() + "/Korrin", {"no-such-command"});
   EXPECT_EQ(unknown.exitCode, 2);
