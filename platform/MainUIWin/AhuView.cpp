@@ -7,6 +7,7 @@
 
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/Notices.h"
+#include "UtilityLib/TextAPI.h"
 
 namespace {
 
@@ -37,10 +38,29 @@ std::vector<const AccessoryItem*> AccessoryItems(const DlgVar* record) {
   return items;
 }
 
+// Text numbers of the labels of the text output (the command line's own
+// texts in the text database, in the language the record selects).
+const int kTextAirHandlingUnit = 10069;
+enum LabelText {
+  kTextUnitType = 20008, kTextPreHeater, kTextAfterHeater, kTextInspectionSide, kTextSilencer,
+  kTextSystem, kTextSupplyDuct, kTextOutdoorDuct, kTextExtractDuct, kTextExhaustDuct,
+  kTextSelection, kTextUnit, kTextFamily, kTextRecordClass, kTextModelParameters,
+  kTextAccessories, kTextResults, kTextSoundAWeighted, kTextNotEntered, kTextNone,
+};
+
+// A text of the text database in the current language.
+std::string Text(const AhuView& view, int number) {
+  return TextAPI_Str(view.library->GetTextHandle(), number);
+}
+// A label of the text output: its text, a colon, padded to the column.
+std::string Label(const AhuView& view, int number) {
+  return PaddedLabel(Text(view, number) + ":");
+}
+
 // One entered number field: its name in the text and JSON output, and its
 // unit (null: millimetres).
 struct InputField {
-  const char* label;
+  int label;  // text number of its label
   const char* member;
   const char (&field)[8];
   const DisplayUnit* unit;
@@ -49,20 +69,20 @@ struct InputField {
 std::vector<InputField> InputFields(const AhuView& view) {
   const DlgVar* r = view.record;
   return {
-      {"Supply flow:", "supplyFlow", r->IEditSupply_LS, view.units.flow},
-      {"Extract flow:", "extractFlow", r->IEditExtract_LS, view.units.flow},
-      {"Outdoor pressure:", "outdoorPressure", r->IEditOutdoorAir_PA, view.units.pressure},
-      {"Supply pressure:", "supplyPressure", r->IEditSupplyAir_PA, view.units.pressure},
-      {"Extract pressure:", "extractPressure", r->IEditExtractAir_PA, view.units.pressure},
-      {"Exhaust pressure:", "exhaustPressure", r->IEditExhaustAir_PA, view.units.pressure},
-      {"Height:", "height", r->IEditHeightFromBottom_MM, nullptr},
+      {20001, "supplyFlow", r->IEditSupply_LS, view.units.flow},
+      {20002, "extractFlow", r->IEditExtract_LS, view.units.flow},
+      {20003, "outdoorPressure", r->IEditOutdoorAir_PA, view.units.pressure},
+      {20004, "supplyPressure", r->IEditSupplyAir_PA, view.units.pressure},
+      {20005, "extractPressure", r->IEditExtractAir_PA, view.units.pressure},
+      {20006, "exhaustPressure", r->IEditExhaustAir_PA, view.units.pressure},
+      {20007, "height", r->IEditHeightFromBottom_MM, nullptr},
   };
 }
 
 double FieldValue(const char (&field)[8]) { return std::strtod(ItemText(field).c_str(), nullptr); }
 
-std::string InputText(const InputField& input) {
-  if (input.field[0] == 0) return "(not entered)";
+std::string InputText(const AhuView& view, const InputField& input) {
+  if (input.field[0] == 0) return Text(view, kTextNotEntered);
   if (input.unit == nullptr) return ItemText(input.field) + " mm";
   return FormatInUnit(FieldValue(input.field), *input.unit) + " " + input.unit->label;
 }
@@ -152,46 +172,67 @@ nlohmann::json PressureJson(double pascal, const DisplayUnit& unit) {
 void PrintAhu(const AhuView& view) {
   const DlgVar* record = view.record;
   const bool selected = view.selection->UnitSelected();
-  std::printf("%s\n\nAir handling unit\n\n", view.library->GetTitle());
+  const std::string none = Text(view, kTextNone);
+  std::printf("%s\n\n%s\n\n", view.library->GetTitle(), Text(view, kTextAirHandlingUnit).c_str());
   for (const InputField& input : InputFields(view)) {
-    std::printf("%-18s %s\n", input.label, InputText(input).c_str());
+    std::printf("%s %s\n", Label(view, input.label).c_str(), InputText(view, input).c_str());
   }
   std::printf("\n");
-  PrintChoiceList("Unit type:", record->UnitTypeList, selected ? record->VSelectedUnitType : 0,
-                  true);
-  if (selected) {
-    PrintChoiceList("Pre-heater:", record->PreHeaterList, record->VSelectedPreHeater, false);
-    PrintChoiceList("After-heater:", record->AfterHeaterList, record->VSelectedAfterHeater, false);
-    PrintChoiceList("Inspection side:", record->InspectionSideList,
-                    record->VSelectedInspectionSide, false);
-    PrintChoiceList("Silencer:", record->SilencerList, record->VSelectedSilencer, false);
+  PrintChoiceList(Text(view, kTextUnitType) + ":", record->UnitTypeList,
+                  selected ? record->VSelectedUnitType : 0, true, none);
+  const struct {
+    int label;
+    const ComboListData* list;
+    float chosen;
+    bool showValues;
+  } lists[] = {
+      {kTextPreHeater, record->PreHeaterList, record->VSelectedPreHeater, false},
+      {kTextAfterHeater, record->AfterHeaterList, record->VSelectedAfterHeater, false},
+      {kTextInspectionSide, record->InspectionSideList, record->VSelectedInspectionSide, false},
+      {kTextSilencer, record->SilencerList, record->VSelectedSilencer, false},
+      {kTextSystem, record->SystemForAHUList, record->VSelectedSystemForAHU, true},
+      {kTextSupplyDuct, record->SupplyDuctList, record->VSelectedSupplyDuct, true},
+      {kTextOutdoorDuct, record->OutdoorDuctList, record->VSelectedOutdoorDuct, true},
+      {kTextExtractDuct, record->ExtractDuctList, record->VSelectedExtractDuct, true},
+      {kTextExhaustDuct, record->ExhaustDuctList, record->VSelectedExhaustDuct, true},
+  };
+  for (const auto& list : lists) {
+    // The option lists belong to the selected unit; the system and duct
+    // lists appear when a ductwork system file is named.
+    const bool option = !list.showValues;
+    if (option ? !selected : record->SystemForAHUList == nullptr) continue;
+    PrintChoiceList(Text(view, list.label) + ":", list.list, list.chosen, list.showValues, none);
   }
-  if (record->SystemForAHUList != nullptr) {
-    PrintChoiceList("System:", record->SystemForAHUList, record->VSelectedSystemForAHU, true);
-    PrintChoiceList("Supply duct:", record->SupplyDuctList, record->VSelectedSupplyDuct, true);
-    PrintChoiceList("Outdoor duct:", record->OutdoorDuctList, record->VSelectedOutdoorDuct, true);
-    PrintChoiceList("Extract duct:", record->ExtractDuctList, record->VSelectedExtractDuct, true);
-    PrintChoiceList("Exhaust duct:", record->ExhaustDuctList, record->VSelectedExhaustDuct, true);
-  }
-  std::printf("\n%-18s %s\n", "Selection:", SelectionText(*view.selection).c_str());
+  std::printf("\n%s %s\n", Label(view, kTextSelection).c_str(),
+              SelectionText(*view.selection).c_str());
   if (!selected) return;
 
-  std::printf("\n%-18s %s\n", "Unit:", ItemText(record->ID).c_str());
-  std::printf("%-18s %s\n", "Family:", ItemText(record->FamilyID).c_str());
-  std::printf("%-18s %s\n", "Record class:", ItemText(record->ClassID).c_str());
-  std::printf("%-18s %s\n", "Model parameters:", ItemText(record->qmdParams).c_str());
+  const struct {
+    int label;
+    std::string value;
+  } identity[] = {
+      {kTextUnit, ItemText(record->ID)},
+      {kTextFamily, ItemText(record->FamilyID)},
+      {kTextRecordClass, ItemText(record->ClassID)},
+      {kTextModelParameters, ItemText(record->qmdParams)},
+  };
+  std::printf("\n");
+  for (const auto& line : identity) {
+    std::printf("%s %s\n", Label(view, line.label).c_str(), line.value.c_str());
+  }
   std::vector<const AccessoryItem*> accessories = AccessoryItems(record);
-  if (accessories.empty()) std::printf("%-18s (none)\n", "Accessories:");
+  if (accessories.empty()) std::printf("%s %s\n", Label(view, kTextAccessories).c_str(), none.c_str());
   bool first = true;
   for (const AccessoryItem* item : accessories) {
-    std::printf("%-18s [%c] %s\n", first ? "Accessories:" : "", item->Checked ? 'x' : ' ',
-                ItemText(item->Text).c_str());
+    std::printf("%s [%c] %s\n", first ? Label(view, kTextAccessories).c_str() : PaddedLabel("").c_str(),
+                item->Checked ? 'x' : ' ', ItemText(item->Text).c_str());
     first = false;
   }
 
-  std::printf("\nResults\n");
+  std::printf("\n%s\n", Text(view, kTextResults).c_str());
   for (const std::string& line : ResultLines(view)) std::printf("%s\n", line.c_str());
-  std::printf("%-18s %.0f dB(A)\n", "Sound, A-weighted:", Value(record->RSoundGenerationTotal_dB));
+  std::printf("%s %.0f dB(A)\n", Label(view, kTextSoundAWeighted).c_str(),
+              Value(record->RSoundGenerationTotal_dB));
 }
 
 nlohmann::json AhuToJson(const AhuView& view) {

@@ -64,10 +64,19 @@ std::string ExpandTabs(const std::string& line, int tabStop) {
   return out;
 }
 
-void PrintChoiceList(const char* title, const ComboListData* list, float chosen, bool showValues) {
+std::string PaddedLabel(const std::string& text) {
+  std::size_t columns = 0;
+  for (char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++columns;
+  }
+  return columns >= kLabelColumns ? text : text + std::string(kLabelColumns - columns, ' ');
+}
+
+void PrintChoiceList(const std::string& title, const ComboListData* list, float chosen,
+                     bool showValues, const std::string& none) {
   std::vector<const ComboListData*> items = ListItems(list);
   if (items.empty()) {
-    std::printf("%-18s (none)\n", title);
+    std::printf("%s %s\n", PaddedLabel(title).c_str(), none.c_str());
     return;
   }
   // Values are right-aligned, so the texts start in one column.
@@ -84,8 +93,8 @@ void PrintChoiceList(const char* title, const ComboListData* list, float chosen,
     std::string text = ItemText(item->Text, sizeof(item->Text));
     std::string value;
     if (showValues) value = std::string(valueWidth - values[i].size(), ' ') + values[i] + "  ";
-    std::printf("%-18s %c %s%s\n", i == 0 ? title : "", IsChosen(item->Value, chosen) ? '*' : ' ',
-                value.c_str(), text.c_str());
+    std::printf("%s %c %s%s\n", PaddedLabel(i == 0 ? title : "").c_str(),
+                IsChosen(item->Value, chosen) ? '*' : ' ', value.c_str(), text.c_str());
   }
 }
 

@@ -172,6 +172,13 @@ TEST_F(AhuSelectionTest, ChoicesMatchTheShownLanguageAndEnglish) {
         RunJson(Ahu({"--language", "1503", "--unit", "KORRIN 415 QV", "--pre-heater", choice}));
     EXPECT_EQ(Chosen(json["lists"]["preHeater"]), "Warmwasser-Heizregister");
   }
+  // The labels of the text output are in the chosen language too.
+  const ProcessResult german = Run(Ahu({"--supply-flow", "150"}));
+  ASSERT_EQ(german.exitCode, 0) << german.errors;
+  for (const char* line : {"Zuluftvolumenstrom: 150.00 l/s\n", "\nVorheizregister:  ", "* Warmwasser-Heizregister\n",
+                           "Ergebnisse\n", "Lüftungsgerät\n"}) {
+    EXPECT_NE(german.output.find(line), std::string::npos) << line << german.output;
+  }
 }
 
 }  // namespace
