@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "MainUIWin/DownloadProgress.h"
+#include "MainUIWin/LibrarySession.h"
 #include "frontend/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/TestPortal.h"
@@ -177,6 +182,23 @@ TEST_F(DatabaseUpdateCommandTest, UpdateDatabaseFailureKeepsThePreviousChoice) {
   EXPECT_TRUE(portal_->Requests().empty());
 }
 
+// A portal that does not answer at all: the message names its address.
+TEST_F(DatabaseUpdateCommandTest, UnreachablePortalIsNamed) {
+  const std::string unreachable = "https://127.0.0.1:1";
+  environment_ = {{"KORRIN_PORTAL_URL", unreachable}};
+  const ProcessResult result = Run({"update-database"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.errors.find("Korrin update-database: the newest product database could not be "
+                               "fetched from the update portal " + unreachable + ": no answer from " +
+                               unreachable + "/CheckForUpdates.ashx"),
+            0u)
+      << result.errors;
+  EXPECT_NE(result.errors.find("\nThe product database in use stays " + ProgramDir() +
+                               "/Korrin_19d.qpd.\n"),
+            std::string::npos)
+      << result.errors;
+}
+
 TEST(DownloadProgress, OneLineWithBarPercentAndSizes) {
   const struct {
     int64_t received;
@@ -197,6 +219,36 @@ TEST(DownloadProgress, OneLineWithBarPercentAndSizes) {
     EXPECT_EQ(FormatDownloadProgress(c.received, c.total), c.line)
         << c.received << " of " << c.total;
   }
+}
+
+// On a terminal the bar is redrawn in place, and a message of the program
+// starts on a line of its own: the bar's line is ended first.
+TEST(DownloadProgress, BarLineEndsBeforeAMessage) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::FILE* terminal = std::fopen(ptsname(master), "w");
+  ASSERT_NE(terminal, nullptr);
+  {
+    DownloadProgressBar bar(terminal);
+    bar.Draw(0, -1);
+    bar.Draw(1218000, 2900000);
+    EndProgressLine();  // what the program does before a message
+    bar.Draw(2900000, 2900000);
+  }
+  std::fclose(terminal);
+  std::string shown;
+  char buffer[512];
+  for (ssize_t n; (n = read(master, buffer, sizeof(buffer))) > 0;) {
+    shown.append(buffer, static_cast<std::size_t>(n));
+    if (shown.find("100%") != std::string::npos && shown.back() == '\n') break;
+  }
+  close(master);
+  // The terminal turns each line end into CR LF.
+  const std::string waiting(kWaitingForPortal);
+  EXPECT_EQ(shown, "\r" + waiting + "\r[#####     ]  42% 1.2 MB / 2.9 MB\r\n" +
+                       "\r[##########] 100% 2.9 MB / 2.9 MB\r\n");
 }
 
 }  // namespace
