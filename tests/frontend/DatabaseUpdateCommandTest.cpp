@@ -145,6 +145,8 @@ TEST_F(DatabaseUpdateCommandTest, UpdateDatabaseDownloadsAnewAndReportsTheFile) 
   // use, is gone.
   EXPECT_EQ(stored.compare(0, data().size() + 14, data() + "/Korrin/Korrin"), 0) << stored;
   EXPECT_FALSE(PathExists(earlier));
+  // info names the database the selections use now.
+  EXPECT_NE(Run({"info"}).output.find("Product database:   " + stored + "\n"), std::string::npos);
   // Not a terminal: no progress lines.
   EXPECT_EQ(result.errors, "");
 
