@@ -9,7 +9,7 @@
 // publishing the demo database as Korrin_20a.qpd.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,19 +81,18 @@ std::vector<Example> ManualExamples() {
 }
 
 bool LineMatches(const std::string& expected, const std::string& actual) {
-  if (expected.find("XXXXXX") == std::string::npos) return expected == actual;
-  std::string pattern;
+  if (expected.size() != actual.size()) return false;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (expected.compare(i, 6, "XXXXXX") == 0) {
-      pattern += "[A-Za-z0-9]{6}";
+      for (std::size_t k = i; k < i + 6; ++k) {
+        if (!std::isalnum(static_cast<unsigned char>(actual[k]))) return false;
+      }
       i += 5;
-    } else if (std::string("\\^$.|?*+()[]{}").find(expected[i]) != std::string::npos) {
-      pattern += std::string("\\") + expected[i];
-    } else {
-      pattern += expected[i];
+    } else if (expected[i] != actual[i]) {
+      return false;
     }
   }
-  return std::regex_match(actual, std::regex(pattern));
+  return true;
 }
 
 // Whether actual (from line a on) matches expected (from line e on).
