@@ -84,7 +84,10 @@ void ReportDatabaseMessage(const std::string& message, const DlgVar* record, con
   for (char& c : text) {
     if (c == '\n') c = ' ';
   }
-  Say(prefix, text + " The product database in use is " + DatabaseInUse(record) + ".");
+  // The library's message ends with a sentence or with the file it named.
+  const bool sentence = !text.empty() && text.back() == '.';
+  Say(prefix, text + (sentence ? " The" : "; the") + " product database in use is " +
+                  DatabaseInUse(record) + ".");
 }
 
 void ReportDuctworkFile(const DlgVar* record, const char* prefix) {

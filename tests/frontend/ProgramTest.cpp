@@ -66,7 +66,7 @@ TEST(Program, SaysWhichProductDatabaseIsUsedInsteadOfTheNamedOne) {
     std::string notice;
   } cases[] = {
       {notADatabase, "Korrin info: The product database could not be opened: " + notADatabase +
-                         " The product database in use is " + demo + "."},
+                         "; the product database in use is " + demo + "."},
       {config + "/gone.qpd", "Korrin info: the product database " + config +
                                  "/gone.qpd named in the settings does not exist; the settings "
                                  "now name " + demo},
