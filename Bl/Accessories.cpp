@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "Bl/AccessoryArray.h"
 #include "Bl/C_BLDll2.h"
 #include "Bl/FixedText.h"
 #include "Bl/OptionCodes.h"
@@ -36,30 +37,36 @@ const int kPlateOptional = 2;
 
 }  // namespace
 
-int C_BLDll2::GetAccessories(AccessoryItem** array, DlgVar* record) {
-  const char kFunction[] = "C_BLDll2::GetAccessories";
+AccessoryItem* ReplaceAccessoryArray(C_BLDll2& library, AccessoryItem** array, const void* record,
+                                     std::size_t items, const char* source, const char* function) {
   if (array == nullptr) {
-    KORRIN_ERROR("accItem==NULL", kSource, kFunction);
-    return -1;
+    KORRIN_ERROR("accItem==NULL", source, function);
+    return nullptr;
   }
   if (record == nullptr) {
-    KORRIN_ERROR("dlgVar==NULL", kSource, kFunction);
-    return -1;
+    KORRIN_ERROR("dlgVar==NULL", source, function);
+    return nullptr;
   }
-
   // The old array goes first; if the new one cannot be had, the record is
   // left with no array, which the dialog shows as no accessories.
-  FreeItemArray(array);
-  const std::size_t bytes = kAccessoryItems * sizeof(AccessoryItem);
-  AccessoryItem* items = static_cast<AccessoryItem*>(MT_Alloc(bytes, kSource, __LINE__));
-  if (items == nullptr) {
+  library.FreeItemArray(array);
+  const std::size_t bytes = items * sizeof(AccessoryItem);
+  AccessoryItem* fresh = static_cast<AccessoryItem*>(MT_Alloc(bytes, source, __LINE__));
+  if (fresh == nullptr) {
     KORRIN_ERROR(PDebug::FormatOutputString("(%s) %s", "*accItem==NULL",
                                             "Can't allocate memory for Accessories"),
-                 kSource, kFunction);
-    return -1;
+                 source, function);
+    return nullptr;
   }
-  std::memset(items, 0, bytes);
-  *array = items;
+  std::memset(fresh, 0, bytes);
+  *array = fresh;
+  return fresh;
+}
+
+int C_BLDll2::GetAccessories(AccessoryItem** array, DlgVar* record) {
+  AccessoryItem* items = ReplaceAccessoryArray(*this, array, record, kAccessoryItems, kSource,
+                                               "C_BLDll2::GetAccessories");
+  if (items == nullptr) return -1;
 
   // A unit with silencer has no room for the plate.
   if (std::fabs(static_cast<double>(record->VSelectedSilencer) - kWithSilencer) < 0.0001) {

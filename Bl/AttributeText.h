@@ -1,11 +1,13 @@
 // Text attributes of product database records read into the fixed-width
-// text fields of the AHU record (the model parameter strings and the notes),
-// the way the unit type list and the identity slots both read them.
+// text fields of the selection records (the model parameter strings, the
+// notes and the descriptions), the way every record kind reads them.
 #ifndef KORRIN_BL_ATTRIBUTETEXT_H_
 #define KORRIN_BL_ATTRIBUTETEXT_H_
 
 #include <cstdint>
 #include <string>
+
+struct PdbRecord;
 
 // Widest field read this way, in bytes (the model parameter fields).
 constexpr int kMaxAttributeTextWidth = 512;
@@ -17,6 +19,15 @@ constexpr int kMaxAttributeTextWidth = 512;
 // count.
 int ReadTextIntoField(int16_t database, const std::string& recordClass, const std::string& key,
                       int number, char* field, int width);
+
+// The same, but an absent attribute (a count below 1) clears the whole
+// field: a note or description that the record does not have is no text.
+int ReadTextOrClear(int16_t database, const std::string& recordClass, const std::string& key,
+                    int number, char* field, int width);
+
+// The same for an attribute of a record already found: no second lookup.
+int ReadRecordTextIntoField(int16_t database, PdbRecord* record, int number, char* field,
+                            int width);
 
 // Removes the trailing blanks and line ends of a text read into a field of
 // width bytes whose bytes after the text are zero. The same result as

@@ -8,6 +8,8 @@
 
 #include "Bl/FixedText.h"
 #include "Bl/RegistryAccess.h"
+#include "Dialogs/ProductDatabase.h"
+#include "ModelLib/GeometryLib.h"
 #include "PressureLib/FlowData.h"
 #include "ProductDbLib/ProductDb.h"
 #include "UtilityLib/PDebug.h"
@@ -38,6 +40,7 @@ C_BLDll2::C_BLDll2() : DatabaseHandle(-1), TextHandle(0) {
   std::memset(DatabasePath, 0, sizeof(DatabasePath));
 
   pdb_set_warning_mode(0);
+  geom_set_mode(0);
   qpca_setwarningmode(0, 0);
   GetProgramDirectory(nullptr, ProgramDirectory, kPathWidth);
   word1_ = word2_ = word3_ = 0;
@@ -65,6 +68,7 @@ C_BLDll2::C_BLDll2() : DatabaseHandle(-1), TextHandle(0) {
   DatabasePath[0] = 0;
 
   CheckDatabaseLocation();
+  RemoveAbandonedDatabaseDownloads();
   // The product database is opened by the first update that asks for it.
 }
 

@@ -16,6 +16,9 @@ const int kPathWidth = 260;
 // The library's version text, which ends the title.
 #define KORRIN_BL_VERSION "2020.6.1"
 
+class C_Matrix;
+struct GeomList;
+
 class C_BLDll2 : public C_BLDll {
  public:
   // Throws "Fatal error: Can't initialize TextAPI" (char*) when the text
@@ -136,6 +139,11 @@ class C_BLDll2 : public C_BLDll {
   int GetProductCode(uint16_t database, PdbRecord* record, int16_t* count, char* buffer,
                      int16_t length);
 
+  // The air terminal device's accessory array: a device has none, so the
+  // array is its end marker alone. 0; -1 for a null argument or when no
+  // memory is available.
+  int AirTerminalDeviceGetAccessories(AccessoryItem** array, AirTerminalDeviceDlgVar* record);
+
   // Air handling unit unit type list (Bl/UnitTypeList.cpp).
   int GetComboUnitType(ComboListData** list, DlgVar* record);
   // Limits of a unit record: flows in l/s, pressures in Pa; every output may
@@ -160,6 +168,21 @@ class C_BLDll2 : public C_BLDll {
   bool ReadDuctworkSystems(DuctworkSystemList* systems, const char* path);
   // TypeID of the first entry with the ID; -1 when none.
   static int FindSystemType(const DuctworkSystemList& systems, int id);
+
+  // The model geometry of a product (Graphics/DrawModel.cpp): the model of
+  // slot 6 with extraParams, regenerated, transformed by transform and
+  // copied into geometryOut (when not null). Arguments 1 to 3 and 11 to 18
+  // concern rendering, which no caller asks for; callers pass null, null,
+  // null, then 0, 0, 7, 1, 7, 1.0, 0.0, 0.0. family and recordClass2 default
+  // to device and recordClass when null or empty. -1 for a negative
+  // database, a missing text or a model that cannot be had (geometryOut
+  // untouched); otherwise 0, or negative when the geometry did not reach
+  // geometryOut.
+  int DrawModel(void* window, KorrinDeviceContext hdc, const char* fileName, GeomList* geometryOut,
+                int16_t database, const char* device, const char* recordClass, const char* family,
+                const char* recordClass2, const char* extraParams, int width, int height,
+                int mode, int unused, int viewCode, double zoom, double offsetX, double offsetY,
+                const C_Matrix& transform);
 
   // --- Product database location and update (Dialogs/ProductDatabase.cpp) ---
   // Turns a record's database choice into the library's current product

@@ -1,28 +1,21 @@
 // The CAD project's ductwork systems: reading the ductwork system file that
-// the CAD host writes (format in docs/ductwork-systems.md), and the air
-// handling unit's system list and four duct lists built from the entries the
-// record holds.
+// the CAD host writes (format in docs/ductwork-systems.md), the system lists
+// every record kind builds from the entries it holds, and the air handling
+// unit's system list and four duct lists.
+#include "Bl/DuctworkSystems.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "Bl/C_BLDll2.h"
-#include "Bl/ListArguments.h"
 #include "Bl/FixedText.h"
+#include "Bl/ListArguments.h"
 #include "Bl/Report.h"
 #include "Bl/XmlDocument.h"
 
 namespace {
-
-// Types of ductwork system (DuctworkSystem::TypeID).
-const int kSupplySystem = 0;
-const int kExtractSystem = 1;
-const int kExhaustSystem = 2;
-const int kOutdoorSystem = 3;
-// Matches every type: the unit's own system list offers all systems.
-const int kAnySystem = -1;
 
 // The whole number at the start of text, as the standard text-to-integer
 // conversion reads it (leading blanks, a sign, digits; 0 when there are
@@ -34,11 +27,12 @@ int32_t TextToInt(const std::string& text) {
   return static_cast<int32_t>(value);
 }
 
-// Replaces the list by one item per system of the wanted type (or of every
-// type), in the systems' order: value the system's ID, text its name.
+}  // namespace
+
 void FillSystemList(C_BLDll2& library, ComboListData** list, const DuctworkSystemList& systems,
                     int wantedType) {
   library.FreeComboListData(list);
+  if (wantedType == kNoSystem) return;
   for (std::size_t i = 0; i < systems.size(); ++i) {
     const DuctworkSystem system = systems.at(i);
     if (wantedType != kAnySystem && system.TypeID != wantedType) continue;
@@ -46,8 +40,6 @@ void FillSystemList(C_BLDll2& library, ComboListData** list, const DuctworkSyste
     library.InsertComboListDataItem(list, system.ID, 0, name.c_str());
   }
 }
-
-}  // namespace
 
 bool C_BLDll2::ReadDuctworkSystems(DuctworkSystemList* systems, const char* path) {
   if (systems == nullptr) return true;

@@ -15,10 +15,19 @@ namespace {
 const int kIdWidth = sizeof(DlgVar::ID);
 static_assert(kIdWidth > kFamilyMemberNameSize, "a member name and its terminator fit ID");
 
+// The text of a fixed field, terminated, in out (width + 1 bytes).
+void FieldText(char* out, const char* field, std::size_t width) {
+  const std::size_t length = strnlen(field, width);
+  std::memcpy(out, field, length);
+  out[length] = '\0';
+}
+
 int ReadMembers(void* reader, int16_t database, const DlgVar* record) {
-  const std::string recordClass = FixedFieldText(record->ClassID);
-  const std::string family = FixedFieldText(record->FamilyID);
-  const int count = qpfm_read(reader, database, recordClass.c_str(), family.c_str());
+  char recordClass[sizeof(record->ClassID) + 1];
+  char family[sizeof(record->FamilyID) + 1];
+  FieldText(recordClass, record->ClassID, sizeof(record->ClassID));
+  FieldText(family, record->FamilyID, sizeof(record->FamilyID));
+  const int count = qpfm_read(reader, database, recordClass, family);
   return count > 0 ? count : 0;
 }
 

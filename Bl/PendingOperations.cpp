@@ -14,13 +14,6 @@ void ReportNotAvailable(const char* function) {
 
 }  // namespace
 
-KorrinModelHandle C_BLDll2::GetQModel(int16_t /*database*/, const char* /*device*/,
-                                      const char* /*family*/, const char* /*recordClass*/,
-                                      const char* /*extraParams*/, const char* /*replaceParams*/) {
-  ReportNotAvailable("C_BLDll2::GetQModel");
-  return nullptr;
-}
-
 int C_BLDll2::ExportToACAD(const char* /*fileName*/, AirTerminalDeviceDlgVar* /*record*/) {
   ReportNotAvailable("C_BLDll2::ExportToACAD");
   return -1;
@@ -38,28 +31,6 @@ int C_BLDll2::ExportToACAD(const char* /*fileName*/, DistributionBoxDlgVar* /*re
 
 int C_BLDll2::ExportToACAD(const char* /*fileName*/, DlgVar* /*record*/) {
   ReportNotAvailable("C_BLDll2::ExportToACAD");
-  return -1;
-}
-
-int C_BLDll2::DrawDiagram(KorrinDeviceContext /*hdc*/, void* /*imageTarget*/, int /*left*/,
-                          int /*top*/, int /*width*/, int /*height*/, const char* /*recordClass*/,
-                          const char* /*recordKey*/, double /*operatingPoint*/,
-                          bool /*pressureTypeFlag*/) {
-  ReportNotAvailable("C_BLDll2::DrawDiagram");
-  return -1;
-}
-
-int C_BLDll2::DrawL2Diagram(KorrinDeviceContext /*hdc*/, void* /*imageTarget*/, int /*left*/,
-                            int /*top*/, int /*width*/, int /*height*/, const char* /*recordClass*/,
-                            const char* /*recordKey*/, double /*operatingPoint*/) {
-  ReportNotAvailable("C_BLDll2::DrawL2Diagram");
-  return -1;
-}
-
-int C_BLDll2::GetViewTransform(double* /*matrix*/, bool /*rotateX180*/, bool /*rotateX90*/,
-                               bool /*rotateY180*/, bool /*rotateYMinus90*/, bool /*rotateZ180*/,
-                               bool /*rotateZMinus90*/) {
-  ReportNotAvailable("C_BLDll2::GetViewTransform");
   return -1;
 }
 
@@ -147,38 +118,4 @@ int C_BLDll2::ConnectionPartDlgVar_LoadFromRegistry(ConnectionPartDlgVar* /*reco
 int C_BLDll2::ConnectionPartDlgVarFixQModelParameters(ConnectionPartDlgVar* /*record*/) {
   ReportNotAvailable("C_BLDll2::ConnectionPartDlgVarFixQModelParameters");
   return -1;
-}
-
-int C_BLDll2::AirTerminalDeviceDlgVar_InitVar(AirTerminalDeviceDlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::AirTerminalDeviceDlgVar_InitVar");
-  return -1;
-}
-
-int C_BLDll2::AirTerminalDeviceDlgVar_UpdateVar(AirTerminalDeviceDlgVar* /*record*/,
-                                                bool /*checkDatabaseA*/, bool /*checkDatabaseB*/,
-                                                bool /*refresh*/, bool /*ignored*/) {
-  ReportNotAvailable("C_BLDll2::AirTerminalDeviceDlgVar_UpdateVar");
-  return -1;
-}
-
-int C_BLDll2::AirTerminalDeviceDlgVar_FreeVar(AirTerminalDeviceDlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::AirTerminalDeviceDlgVar_FreeVar");
-  return -1;
-}
-
-int C_BLDll2::AirTerminalDeviceDlgVar_SaveToRegistry(AirTerminalDeviceDlgVar* /*record*/,
-                                                     const char* /*sourceName*/) {
-  ReportNotAvailable("C_BLDll2::AirTerminalDeviceDlgVar_SaveToRegistry");
-  return -1;
-}
-
-int C_BLDll2::AirTerminalDeviceDlgVar_LoadFromRegistry(AirTerminalDeviceDlgVar* /*record*/,
-                                                       const char* /*sourceName*/) {
-  ReportNotAvailable("C_BLDll2::AirTerminalDeviceDlgVar_LoadFromRegistry");
-  return -1;
-}
-
-bool C_BLDll2::AirTerminalDeviceDlgVarFixQModelParameters(AirTerminalDeviceDlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::AirTerminalDeviceDlgVarFixQModelParameters");
-  return false;
 }

@@ -104,9 +104,7 @@ bool CopyChosenUnitTypeText(C_BLDll2& library, DlgVar* record, ItemText which, c
 // clears the field.
 void ReadNote(int16_t database, const std::string& recordClass, const std::string& key,
               char* note) {
-  if (ReadTextIntoField(database, recordClass, key, kAttributeNote, note, kTextFieldWidth) <= 0) {
-    std::memset(note, 0, kTextFieldWidth);
-  }
+  ReadTextOrClear(database, recordClass, key, kAttributeNote, note, kTextFieldWidth);
 }
 
 // ClassID names the AHU records; reported under function for a null record.

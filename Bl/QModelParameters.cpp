@@ -111,9 +111,11 @@ long ClampedWholeNumber(double value, long low, long high) {
 // Rebuilds text (a field of size bytes) in its normal form, every field
 // written as name '=' value ';', with newValue as the value of each field
 // whose name begins with key. The text is replaced only when the whole
-// result fits the field; otherwise it stays unchanged and the result is
-// false. A text that the work copy or the field scan would shorten is
-// refused the same way, so a rewrite never loses the end of a text.
+// result fits the field and the readers would read it back whole (no field
+// longer than a scanned field, the whole text within the work copy);
+// otherwise it stays unchanged and the result is false. A text that the
+// work copy or the field scan would shorten is refused the same way, so a
+// rewrite never loses the end of a text.
 bool RewriteFields(char* text, int size, const char* key, const std::string& newValue) {
   if (text == nullptr || key == nullptr || size <= 0) return false;
   const std::size_t length = strnlen(text, static_cast<std::size_t>(size));
@@ -130,12 +132,17 @@ bool RewriteFields(char* text, int size, const char* key, const std::string& new
     const char* equals = std::strchr(field, '=');
     if (equals == nullptr) continue;
     const std::size_t nameLength = static_cast<std::size_t>(equals - field);
+    const std::size_t fieldStart = rebuilt.size();
     rebuilt.append(field, nameLength);
     rebuilt += '=';
     rebuilt += BeginsWith(field, nameLength, key) ? newValue : std::string(equals + 1);
+    if (rebuilt.size() - fieldStart > static_cast<std::size_t>(kFieldSize) - 1) return false;
     rebuilt += kFieldSeparator;
   }
-  if (rebuilt.size() > static_cast<std::size_t>(size) - 1) return false;
+  if (rebuilt.size() > static_cast<std::size_t>(size) - 1 ||
+      rebuilt.size() > static_cast<std::size_t>(kWorkSize) - 1) {
+    return false;
+  }
   CopyTerminatedText(text, static_cast<std::size_t>(size), rebuilt.c_str());
   return true;
 }

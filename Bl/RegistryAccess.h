@@ -49,6 +49,26 @@ struct RegField {
   int size;
 };
 
+// Table entries for a member of the packed record type Record. A text's
+// width and a spectrum's ten elements are taken from the member.
+#define KORRIN_REG_FIELD(Record, name, member, kind, size) \
+  RegField { name, RegFieldKind::kind, offsetof(Record, member), size }
+#define KORRIN_REG_TEXT(Record, name, member) \
+  KORRIN_REG_FIELD(Record, name, member, kText, static_cast<int>(sizeof(Record::member)))
+#define KORRIN_REG_SPECTRUM(Record, name, member) \
+  KORRIN_REG_FIELD(Record, name, member, kFloatArray, 10)
+
+// The six values that every record kind writes under the same names, so the
+// kind saved last sets them for all: the database choice, the language and
+// the market area.
+#define KORRIN_REG_SHARED_SETTINGS(Record)                                 \
+  KORRIN_REG_TEXT(Record, "ZK_DB_Local_Name", ZK_DB_Local_Name),           \
+      KORRIN_REG_TEXT(Record, "ZK_DB_Internet_Name", ZK_DB_Internet_Name), \
+      KORRIN_REG_TEXT(Record, "ZK_DB_Name", ZK_DB_Name),                   \
+      KORRIN_REG_FIELD(Record, "LanguageID", LanguageID, kInt, 0),         \
+      KORRIN_REG_FIELD(Record, "MarketAreaID", MarketAreaID, kInt, 0),     \
+      KORRIN_REG_FIELD(Record, "VRadioGroupDatabase", VRadioGroupDatabase, kFloat, 0)
+
 // The save pattern: nothing and 0 for a non-empty sourceName; -1 when the
 // settings key cannot be selected; otherwise every field written in table
 // order (single failures ignored) and committed: 0, or -2 when the commit

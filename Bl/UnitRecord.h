@@ -9,16 +9,20 @@
 #include "Bl/Report.h"
 #include "ProductDbLib/ProductDb.h"
 
+inline PdbRecord* FindReportedRecord(int16_t database, const char* recordClass, const char* key,
+                                     const char* source, int line, const char* function) {
+  PdbRecord* record = pdb_find_record(database, recordClass, key, 0);
+  if (record == nullptr) {
+    ReportWarning(PDebug::FormatOutputString("Record ((%s):%s) not found!", recordClass, key),
+                  source, line, function);
+  }
+  return record;
+}
+
 inline PdbRecord* FindReportedRecord(int16_t database, const std::string& recordClass,
                                      const std::string& key, const char* source, int line,
                                      const char* function) {
-  PdbRecord* record = pdb_find_record(database, recordClass.c_str(), key.c_str(), 0);
-  if (record == nullptr) {
-    ReportWarning(
-        PDebug::FormatOutputString("Record ((%s):%s) not found!", recordClass.c_str(), key.c_str()),
-        source, line, function);
-  }
-  return record;
+  return FindReportedRecord(database, recordClass.c_str(), key.c_str(), source, line, function);
 }
 
 // The record, or null after the warning, reported with the caller's line.

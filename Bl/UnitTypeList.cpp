@@ -2,7 +2,6 @@
 // product database that has at least one member unit able to deliver the
 // entered air flows against the entered pressures. Families appear in the
 // database's scan order; item values are their positions in the list.
-#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -77,16 +76,19 @@ bool ListFamilyIfAnyUnitFits(C_BLDll2& library, ComboListData** list, DlgVar* re
 
   AhuFamilyMembers members;
   const int memberCount = members.Read(library, record);
-  const std::string recordClass = FixedFieldText(record->ClassID);
+  // The class as a terminated text; Name leaves ID terminated.
+  char recordClass[sizeof(record->ClassID) + 1] = {};
+  std::memcpy(recordClass, record->ClassID, strnlen(record->ClassID, sizeof(record->ClassID)));
   bool listed = false;
   for (int i = 0; i < memberCount; ++i) {
     if (!members.Name(i, record->ID)) continue;
-    const std::string id = FixedFieldText(record->ID, sizeof(record->ID));
-    PdbRecord* unit = FindUnitRecord(database, recordClass, id, kSource, kFunction);
+    PdbRecord* unit = FindUnitRecord(database, recordClass, record->ID, kSource, kFunction);
     if (unit == nullptr) continue;
-    // The original string is the same attribute: read once, copied over.
-    if (ReadTextIntoField(database, recordClass, id, kAttributeModelParameters, record->qmdParams,
-                          sizeof(record->qmdParams)) > 0) {
+    // The unit record is (ClassID, ID): its parameters are read from it
+    // directly. The original string is the same attribute: read once,
+    // copied over.
+    if (ReadRecordTextIntoField(database, unit, kAttributeModelParameters, record->qmdParams,
+                                sizeof(record->qmdParams)) > 0) {
       std::memcpy(record->qmdParamsOriginal, record->qmdParams, sizeof(record->qmdParamsOriginal));
     }
     TrimFieldText(record->qmdParams, sizeof(record->qmdParams));
@@ -113,10 +115,22 @@ bool ListFamilyIfAnyUnitFits(C_BLDll2& library, ComboListData** list, DlgVar* re
 
 bool C_BLDll2::ContainsNoBrandWord(const char* text) {
   if (text == nullptr) return true;
-  std::string lower(text, strnlen(text, kDescriptionWidth));
-  if (lower.empty()) return true;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find(kBrandWord) == std::string::npos;
+  // The program keeps the "C" locale, where lowering a byte changes only
+  // A to Z: the comparison below lowers those alone, in place, without a
+  // lowered copy of the text.
+  const std::size_t length = strnlen(text, kDescriptionWidth);
+  const std::size_t wordLength = sizeof(kBrandWord) - 1;
+  for (std::size_t start = 0; start + wordLength <= length; ++start) {
+    std::size_t matched = 0;
+    while (matched < wordLength) {
+      char c = text[start + matched];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != kBrandWord[matched]) break;
+      ++matched;
+    }
+    if (matched == wordLength) return false;
+  }
+  return true;
 }
 
 bool C_BLDll2::GetUnitOperatingLimits(int16_t database, PdbRecord* unit, double* minFlow,

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -145,6 +146,37 @@ std::string ReadWholeFile(FILE* file, const std::string& path) {
   return bytes;
 }
 
+// The text with every line end made a single line feed, as the XML rules
+// ask of a file's line ends ("\r\n" and a lone "\r" both become "\n").
+std::string WithLineFeeds(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      out += text[i];
+      continue;
+    }
+    out += '\n';
+    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  return out;
+}
+
+// TinyXML steps over a UTF-8 sequence by the length its first byte
+// announces, without looking for the terminating zero in between: a
+// sequence cut off by the end of the text would make it read past the
+// terminator into memory that is not the text's. It only ever parses this
+// copy of ours, which ends with more zeros than the longest sequence has
+// bytes, so any such step still lands on a zero and the parser stops there.
+// As always, the parser reads up to the first zero byte.
+std::vector<char> PaddedCopy(const std::string& text) {
+  const std::size_t kLongestUtf8Sequence = 4;
+  const std::size_t used = std::min(text.size(), std::strlen(text.c_str()));
+  std::vector<char> copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(used));
+  copy.insert(copy.end(), kLongestUtf8Sequence + 1, '\0');
+  return copy;
+}
+
 std::string ParseFailure(const TiXmlDocument& document, const std::string& what) {
   return what + ": " + document.ErrorDesc() + " (line " + std::to_string(document.ErrorRow()) +
          ", column " + std::to_string(document.ErrorCol()) + ")";
@@ -246,27 +278,24 @@ void Document::LoadFile(const std::string& path) {
   const std::string what = "Cannot load XML file '" + path + "'";
   FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) throw Exception(what + ": " + std::strerror(errno));
+  std::string text;
   try {
-    CheckNesting(ReadWholeFile(file, path), what);
+    text = ReadWholeFile(file, path);
   } catch (...) {
     std::fclose(file);
     throw;
   }
-  std::rewind(file);
-  const bool loaded = document_->LoadFile(file, TIXML_DEFAULT_ENCODING);
   std::fclose(file);
-  if (!loaded) {
-    const std::string failure = ParseFailure(*document_, what);
-    document_->Clear();
-    throw Exception(failure);
-  }
+  ParseText(WithLineFeeds(text), what);
 }
 
-void Document::Parse(const std::string& text) {
+void Document::Parse(const std::string& text) { ParseText(text, "Cannot parse XML text"); }
+
+void Document::ParseText(const std::string& text, const std::string& what) {
   document_->Clear();
-  const std::string what = "Cannot parse XML text";
   CheckNesting(text, what);
-  document_->Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+  const std::vector<char> padded = PaddedCopy(text);
+  document_->Parse(padded.data(), nullptr, TIXML_DEFAULT_ENCODING);
   if (document_->Error()) {
     const std::string failure = ParseFailure(*document_, what);
     document_->Clear();

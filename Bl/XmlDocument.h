@@ -14,7 +14,9 @@
 //
 // Damaged input never crashes the reader: besides TinyXML's own checks,
 // loading and parsing refuse a text whose elements nest deeper than
-// kMaxNestingDepth, because the parser descends recursively.
+// kMaxNestingDepth, because the parser descends recursively, and TinyXML
+// only ever parses a copy of ours whose end it cannot step over, even when
+// the text ends inside a UTF-8 sequence.
 #ifndef KORRIN_BL_XMLDOCUMENT_H_
 #define KORRIN_BL_XMLDOCUMENT_H_
 
@@ -128,6 +130,8 @@ class Document {
 
  private:
   friend class Element;
+  // Parses text into the document; what begins the exception's text.
+  void ParseText(const std::string& text, const std::string& what);
   // Moves child out of the unlinked elements and appends it to parent (an
   // element of this document, or null for top level).
   void Link(TiXmlElement* parent, Element child);

@@ -10,36 +10,23 @@
 #include <cstring>
 
 #include "Bl/C_BLDll2.h"
-#include "Bl/PackedField.h"
 #include "Bl/RegistryAccess.h"
 #include "Bl/Report.h"
-#include "UtilityLib/TextAPI.h"
+#include "Dialogs/RecordSteps.h"
 
 namespace {
 
 const char kSource[] = "Dialogs\\DlgVar";
 
-// Clears the record's bytes from member offset begin up to member offset
-// end (exclusive).
-void ClearRange(DlgVar* record, std::size_t begin, std::size_t end) {
-  std::memset(reinterpret_cast<unsigned char*>(record) + begin, 0, end - begin);
-}
-
 #define KORRIN_AHU_FIELD(name, member, kind, size) \
-  { name, RegFieldKind::kind, offsetof(DlgVar, member), size }
-#define KORRIN_AHU_TEXT(name, member) \
-  KORRIN_AHU_FIELD(name, member, kText, static_cast<int>(sizeof(DlgVar::member)))
-#define KORRIN_AHU_SPECTRUM(name, member) KORRIN_AHU_FIELD(name, member, kFloatArray, 10)
+  KORRIN_REG_FIELD(DlgVar, name, member, kind, size)
+#define KORRIN_AHU_TEXT(name, member) KORRIN_REG_TEXT(DlgVar, name, member)
+#define KORRIN_AHU_SPECTRUM(name, member) KORRIN_REG_SPECTRUM(DlgVar, name, member)
 
 // The persisted values, in the order they are written and read. The first
 // six carry no kind prefix: all record kinds share them.
 const RegField kPersistedFields[] = {
-    KORRIN_AHU_TEXT("ZK_DB_Local_Name", ZK_DB_Local_Name),
-    KORRIN_AHU_TEXT("ZK_DB_Internet_Name", ZK_DB_Internet_Name),
-    KORRIN_AHU_TEXT("ZK_DB_Name", ZK_DB_Name),
-    KORRIN_AHU_FIELD("LanguageID", LanguageID, kInt, 0),
-    KORRIN_AHU_FIELD("MarketAreaID", MarketAreaID, kInt, 0),
-    KORRIN_AHU_FIELD("VRadioGroupDatabase", VRadioGroupDatabase, kFloat, 0),
+    KORRIN_REG_SHARED_SETTINGS(DlgVar),
     KORRIN_AHU_TEXT("AHUIEditOutdoorAir_PA", IEditOutdoorAir_PA),
     KORRIN_AHU_TEXT("AHUIEditSupplyAir_PA", IEditSupplyAir_PA),
     KORRIN_AHU_TEXT("AHUIEditTotal_PA", IEditTotal_PA),
@@ -109,23 +96,6 @@ static_assert(kPersistedFieldCount == 66, "the record persists 66 values");
 #undef KORRIN_AHU_TEXT
 #undef KORRIN_AHU_FIELD
 
-// The choice lists of the record in the order they are released; the
-// accessory array is released between the option and the result lists.
-const std::size_t kOptionLists[] = {
-    offsetof(DlgVar, UnitTypeList),    offsetof(DlgVar, PreHeaterList),
-    offsetof(DlgVar, AfterHeaterList), offsetof(DlgVar, InspectionSideList),
-    offsetof(DlgVar, SilencerList),
-};
-const std::size_t kResultAndSystemLists[] = {
-    offsetof(DlgVar, ResultsList),     offsetof(DlgVar, SystemForAHUList),
-    offsetof(DlgVar, SupplyDuctList),  offsetof(DlgVar, OutdoorDuctList),
-    offsetof(DlgVar, ExtractDuctList), offsetof(DlgVar, ExhaustDuctList),
-};
-
-unsigned char* MemberAddress(DlgVar* record, std::size_t offset) {
-  return reinterpret_cast<unsigned char*>(record) + offset;
-}
-
 }  // namespace
 
 int C_BLDll2::DlgVar_InitVar(DlgVar* record) {
@@ -133,16 +103,7 @@ int C_BLDll2::DlgVar_InitVar(DlgVar* record) {
     KORRIN_ERROR("C_BLDll2::DlgVar_InitVar() : dlg == NULL", kSource, "C_BLDll2::DlgVar_InitVar");
     return -1;
   }
-  record->Reserved = 0;
-  record->ZK_DB_Local_Name[0] = '\0';
-  record->ZK_DB_Internet_Name[0] = '\0';
-  record->ZK_DB_Name[0] = '\0';
-  record->StateDatabaseGroup = 1;
-  record->StateDatabaseButton1 = 1;
-  record->StateDatabaseButton2 = 1;
-  record->VRadioGroupDatabase = 1.0f;
-  record->DatabaseButton1Value = 1.0f;
-  record->DatabaseButton2Value = 2.0f;
+  InitDatabaseChoice(record);
 
   record->StateEditOutdoorAir_PA = 1;
   record->StateEditSupplyAir_PA = 1;
@@ -218,16 +179,12 @@ int C_BLDll2::DlgVar_InitVar(DlgVar* record) {
 
   // The identity and note texts, FamilyID to deviceNote, over their whole
   // width.
-  ClearRange(record, offsetof(DlgVar, FamilyID),
-             offsetof(DlgVar, lastCeilingWithoutMountingPlateSelection));
+  ClearRecordBytes(record, offsetof(DlgVar, FamilyID),
+                   offsetof(DlgVar, lastCeilingWithoutMountingPlateSelection));
   // The operating point, SupplyAirflowLs to RVoltageExtract, and the sound
   // spectra with their totals, up to LanguageID.
-  ClearRange(record, offsetof(DlgVar, SupplyAirflowLs), offsetof(DlgVar, LanguageID));
-  record->LanguageID = kTextLanguageEnglish;
-  record->PictureMode = 1;
-  record->ScaleFactor = 1.0;
-  record->ViewDirection = 4;
-  record->DatabaseMessage[0] = '\0';
+  ClearRecordBytes(record, offsetof(DlgVar, SupplyAirflowLs), offsetof(DlgVar, LanguageID));
+  InitLanguageAndView(record);
   return 0;
 }
 
@@ -236,18 +193,15 @@ int C_BLDll2::DlgVar_FreeVar(DlgVar* record) {
     KORRIN_ERROR("C_BLDll2::DlgVar_FreeVar() : dlg == NULL", kSource, "C_BLDll2::DlgVar_FreeVar");
     return 0;
   }
-  for (std::size_t offset : kOptionLists) {
-    PackedField<ComboListData*> list(MemberAddress(record, offset));
-    FreeComboListData(list.get());
-  }
-  {
-    auto accessories = KORRIN_PACKED_FIELD(record, Accessories);
-    FreeItemArray(accessories.get());
-  }
-  for (std::size_t offset : kResultAndSystemLists) {
-    PackedField<ComboListData*> list(MemberAddress(record, offset));
-    FreeComboListData(list.get());
-  }
+  FreeListsAt(*this, record,
+              {offsetof(DlgVar, UnitTypeList), offsetof(DlgVar, PreHeaterList),
+               offsetof(DlgVar, AfterHeaterList), offsetof(DlgVar, InspectionSideList),
+               offsetof(DlgVar, SilencerList)});
+  FreeAccessoriesAt(*this, record, offsetof(DlgVar, Accessories));
+  FreeListsAt(*this, record,
+              {offsetof(DlgVar, ResultsList), offsetof(DlgVar, SystemForAHUList),
+               offsetof(DlgVar, SupplyDuctList), offsetof(DlgVar, OutdoorDuctList),
+               offsetof(DlgVar, ExtractDuctList), offsetof(DlgVar, ExhaustDuctList)});
   return 0;
 }
 

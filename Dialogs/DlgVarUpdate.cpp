@@ -9,32 +9,17 @@
 
 #include "Bl/C_BLDll2.h"
 #include "Bl/FixedText.h"
-#include "Bl/PackedField.h"
 #include "Bl/Report.h"
-#include "Dialogs/UpdateCommon.h"
+#include "Dialogs/RecordSteps.h"
 #include "UtilityLib/TextAPI.h"
 
 namespace {
 
 const char kSource[] = "Dialogs\\DlgVar";
-const int kEnabled = 1;
-const int kDisabled = -2;
-const int kThirdState = -3;
 const double kHeightLimit = 10000.0;  // mm, either side of the reference
 
 // A text field holds something when its first byte is not the terminator.
 bool Filled(const char* field) { return field[0] != 0; }
-
-// A list operation of the library object.
-using ListOperation = int (C_BLDll2::*)(ComboListData**, DlgVar*);
-
-// Rebuilds the list held at a packed member of the record (given by its
-// offset) with the operation, through an aligned copy of the pointer.
-void RebuildList(C_BLDll2& library, DlgVar* record, std::size_t listOffset,
-                 ListOperation operation) {
-  PackedField<ComboListData*> list(reinterpret_cast<unsigned char*>(record) + listOffset);
-  (library.*operation)(list.get(), record);
-}
 
 // StateCommand1: the selection is complete enough to be placed.
 bool SelectionComplete(const DlgVar* record) {
@@ -62,30 +47,22 @@ int C_BLDll2::DlgVar_UpdateVar(DlgVar* record, bool checkDatabaseA, bool checkDa
   }
   record->DatabaseMessage[0] = 0;
 
-  if ((checkDatabaseA || checkDatabaseB) &&
-      DatabaseChoiceDiffers(DatabasePath, record->VRadioGroupDatabase, record->ZK_DB_Local_Name,
-                            record->ZK_DB_Internet_Name)) {
-    auto source = KORRIN_PACKED_FIELD(record, VRadioGroupDatabase);
-    OpenProductDatabase(source.get(), record->ZK_DB_Local_Name, record->ZK_DB_Name,
-                        record->ZK_DB_Internet_Name, record->DatabaseMessage);
-    refresh = true;  // a new database means new lists
-  }
-
-  record->LanguageID = ValidLanguage(record->LanguageID);
-  TextAPI_SetLanguage(TextHandle, static_cast<int16_t>(record->LanguageID));
+  // A new database means new lists.
+  if (OpenChosenDatabase(*this, record, checkDatabaseA, checkDatabaseB)) refresh = true;
+  ApplyLanguage(*this, record);
 
   std::memset(record->ID, 0, sizeof(record->ID));
   std::memset(record->ClassID, 0, sizeof(record->ClassID));
   std::memset(record->ProductKey, 0, sizeof(record->ProductKey));
 
   if (refresh) {
-    RebuildList(*this, record, offsetof(DlgVar, UnitTypeList), &C_BLDll2::GetComboUnitType);
+    RebuildListAt(*this, record, offsetof(DlgVar, UnitTypeList), &C_BLDll2::GetComboUnitType);
     GetToDlgVarFamilyID(record);
-    RebuildList(*this, record, offsetof(DlgVar, InspectionSideList),
-                &C_BLDll2::GetComboInspectionSide);
-    RebuildList(*this, record, offsetof(DlgVar, PreHeaterList), &C_BLDll2::GetComboPreHeater);
-    RebuildList(*this, record, offsetof(DlgVar, AfterHeaterList), &C_BLDll2::GetComboAfterHeater);
-    RebuildList(*this, record, offsetof(DlgVar, SilencerList), &C_BLDll2::GetComboSilencer);
+    RebuildListAt(*this, record, offsetof(DlgVar, InspectionSideList),
+                  &C_BLDll2::GetComboInspectionSide);
+    RebuildListAt(*this, record, offsetof(DlgVar, PreHeaterList), &C_BLDll2::GetComboPreHeater);
+    RebuildListAt(*this, record, offsetof(DlgVar, AfterHeaterList), &C_BLDll2::GetComboAfterHeater);
+    RebuildListAt(*this, record, offsetof(DlgVar, SilencerList), &C_BLDll2::GetComboSilencer);
   }
 
   GetToDlgVarClassID(record);
@@ -96,21 +73,19 @@ int C_BLDll2::DlgVar_UpdateVar(DlgVar* record, bool checkDatabaseA, bool checkDa
   bool hasFamily = Filled(record->FamilyID);
   if (!hasFamily) std::memset(record->ID, 0, sizeof(record->ID));
 
-  record->StateDatabaseButton1 = kEnabled;
-  record->StateDatabaseButton2 = kEnabled;
-  record->StateDatabaseGroup = record->VRadioGroupDatabase == 1.0f ? kEnabled : kDisabled;
+  SetDatabaseStates(record);
 
-  record->StateEditOutdoorAir_PA = kEnabled;
-  record->StateEditSupplyAir_PA = kEnabled;
-  record->StateEditTotal_PA = kDisabled;  // shown, filled by the dialog
-  record->StateEditExtractAir_PA = kEnabled;
-  record->StateEditExhaustAir_PA = kEnabled;
-  record->StateEditTotal2_PA = kDisabled;
-  record->StateEditSupply_LS = kEnabled;
-  record->StateEditExtract_LS = kEnabled;
-  record->StateEditHeightFromBottom_MM = kEnabled;
+  record->StateEditOutdoorAir_PA = kStateEnabled;
+  record->StateEditSupplyAir_PA = kStateEnabled;
+  record->StateEditTotal_PA = kStateDisabled;  // shown, filled by the dialog
+  record->StateEditExtractAir_PA = kStateEnabled;
+  record->StateEditExhaustAir_PA = kStateEnabled;
+  record->StateEditTotal2_PA = kStateDisabled;
+  record->StateEditSupply_LS = kStateEnabled;
+  record->StateEditExtract_LS = kStateEnabled;
+  record->StateEditHeightFromBottom_MM = kStateEnabled;
 
-  int optionState = hasFamily ? kEnabled : kDisabled;
+  int optionState = hasFamily ? kStateEnabled : kStateDisabled;
   record->StateUnitType = optionState;
   record->StatePreHeater = optionState;
   record->StateAfterHeater = optionState;
@@ -122,25 +97,21 @@ int C_BLDll2::DlgVar_UpdateVar(DlgVar* record, bool checkDatabaseA, bool checkDa
     GetAccessories(accessories.get(), record);
   }
 
-  int pictureState = IsRealProductId(record->ID) ? kEnabled : kDisabled;
-  record->StatePictureButton1 = pictureState;
-  record->StatePictureButton2 = pictureState;
+  SetPictureStates(record);
 
-  std::string systemFile =
-      FixedFieldText(record->DuctworkSystemFile, sizeof(record->DuctworkSystemFile));
-  ReadDuctworkSystems(&record->SystemsForAHU, systemFile.c_str());
-  ReadDuctworkSystems(&record->DuctworkSystems, systemFile.c_str());
+  ReadRecordDuctworkSystems(*this, record, &record->SystemsForAHU);
+  ReadRecordDuctworkSystems(*this, record, &record->DuctworkSystems);
 
-  record->StateSystemForAHU = kEnabled;
-  RebuildList(*this, record, offsetof(DlgVar, SystemForAHUList), &C_BLDll2::GetComboSystemForAHU);
-  record->StateSupplyDuct = kEnabled;
-  record->StateOutdoorDuct = kEnabled;
-  record->StateExtractDuct = kEnabled;
-  record->StateExhaustDuct = kEnabled;
-  RebuildList(*this, record, offsetof(DlgVar, SupplyDuctList), &C_BLDll2::GetComboSupplyDuct);
-  RebuildList(*this, record, offsetof(DlgVar, OutdoorDuctList), &C_BLDll2::GetComboOutdoorDuct);
-  RebuildList(*this, record, offsetof(DlgVar, ExtractDuctList), &C_BLDll2::GetComboExtractDuct);
-  RebuildList(*this, record, offsetof(DlgVar, ExhaustDuctList), &C_BLDll2::GetComboExhaustDuct);
+  record->StateSystemForAHU = kStateEnabled;
+  RebuildListAt(*this, record, offsetof(DlgVar, SystemForAHUList), &C_BLDll2::GetComboSystemForAHU);
+  record->StateSupplyDuct = kStateEnabled;
+  record->StateOutdoorDuct = kStateEnabled;
+  record->StateExtractDuct = kStateEnabled;
+  record->StateExhaustDuct = kStateEnabled;
+  RebuildListAt(*this, record, offsetof(DlgVar, SupplyDuctList), &C_BLDll2::GetComboSupplyDuct);
+  RebuildListAt(*this, record, offsetof(DlgVar, OutdoorDuctList), &C_BLDll2::GetComboOutdoorDuct);
+  RebuildListAt(*this, record, offsetof(DlgVar, ExtractDuctList), &C_BLDll2::GetComboExtractDuct);
+  RebuildListAt(*this, record, offsetof(DlgVar, ExhaustDuctList), &C_BLDll2::GetComboExhaustDuct);
 
   record->VSelectedSystemTypeForAHU =
       FindSystemType(record->SystemsForAHU, ChoiceToInt(record->VSelectedSystemForAHU));
@@ -154,11 +125,11 @@ int C_BLDll2::DlgVar_UpdateVar(DlgVar* record, bool checkDatabaseA, bool checkDa
       FindSystemType(record->DuctworkSystems, ChoiceToInt(record->VSelectedExhaustDuct));
 
   record->MarketAreaID = 0;
-  record->StateCommand1 = SelectionComplete(record) ? kEnabled : kDisabled;
-  record->StateCommand2 = kEnabled;
-  record->StateCommand3 = kThirdState;
+  record->StateCommand1 = SelectionComplete(record) ? kStateEnabled : kStateDisabled;
+  record->StateCommand2 = kStateEnabled;
+  record->StateCommand3 = kStateThird;
 
-  RebuildList(*this, record, offsetof(DlgVar, ResultsList), &C_BLDll2::GetResults);
+  RebuildListAt(*this, record, offsetof(DlgVar, ResultsList), &C_BLDll2::GetResults);
   FixQModelParameters(record);
   return 0;
 }

@@ -49,6 +49,7 @@ const int kRoutePortal = 2;
 // Progress report of the portal downloads (SetDatabaseDownloadProgress).
 DownloadProgressFunction g_downloadProgress = nullptr;
 void* g_downloadProgressContext = nullptr;
+PortalTransferLimits g_limits = kPortalTransferLimits;
 
 // A failure of the portal route; its text goes into the report.
 class PortalFailure : public std::runtime_error {
@@ -89,8 +90,11 @@ struct StorageTextRelease {
   void operator()(const char16_t* text) const { storage->ReleaseText(text); }
 };
 
-DownloadOptions MakeDownloadOptions(const UpdatePortalSettings& settings, std::string* error) {
+DownloadOptions MakeDownloadOptions(const UpdatePortalSettings& settings, int64_t maxBytes,
+                                    long deadlineSeconds, std::string* error) {
   DownloadOptions options;
+  options.maxBytes = maxBytes;
+  options.deadlineSeconds = deadlineSeconds;
   options.caBundle = settings.caBundle.empty() ? nullptr : settings.caBundle.c_str();
   options.progress = g_downloadProgress;
   options.progressContext = g_downloadProgressContext;
@@ -105,7 +109,8 @@ std::string QueryNewestDatabaseName(const UpdatePortalSettings& settings) {
     throw PortalFailure("no storage for the portal's answer");
   }
   std::string error;
-  const DownloadOptions options = MakeDownloadOptions(settings, &error);
+  const DownloadOptions options =
+      MakeDownloadOptions(settings, g_limits.answerBytes, g_limits.answerSeconds, &error);
   const std::string query = UpdatePortalQueryUrl(settings.baseUrl);
   if (DownloadUrlToStorage(query.c_str(), storage.get(), &options) < 0) {
     throw PortalFailure("no answer from " + query + ": " + error);
@@ -139,7 +144,8 @@ void DownloadDatabase(const UpdatePortalSettings& settings, const std::string& n
     throw PortalFailure("the download file's path is too long: " + *created);
   }
   std::string error;
-  const DownloadOptions options = MakeDownloadOptions(settings, &error);
+  const DownloadOptions options =
+      MakeDownloadOptions(settings, g_limits.fileBytes, g_limits.fileSeconds, &error);
   const std::string url = UpdatePortalDownloadUrl(settings.baseUrl, name);
   if (DownloadUrlToFile(url.c_str(), created->c_str(), &options) < 0) {
     throw PortalFailure("cannot download " + url + ": " + error);
@@ -158,6 +164,12 @@ int OpenPortalDatabase(C_BLDll2* library, const std::string& messageFile, char* 
     CopyTerminatedText(downloadPath, kPathWidth, created->c_str());
   }
   const std::string path = FixedFieldText(downloadPath, kPathWidth);
+  // An earlier download is opened again only while nobody else can have
+  // replaced or changed it since.
+  std::string problem;
+  if (created->empty() && !IsPrivateFile(path, &problem)) {
+    throw PortalFailure("the earlier download '" + path + "' is not opened: " + problem);
+  }
   if (!MakeCurrent(library, messageFile, path, opened)) {
     throw PortalFailure("'" + path + "' is not a product database of this program");
   }
@@ -193,6 +205,14 @@ bool IsDownloadedDatabase(const std::string& path) {
          path.compare(0, directory.size(), directory) == 0 &&
          path.compare(directory.size(), std::strlen(kDownloadFilePrefix), kDownloadFilePrefix) == 0 &&
          path.find('/', directory.size()) == std::string::npos;
+}
+
+const PortalTransferLimits kPortalTransferLimits = {1 << 20, 60, int64_t{512} << 20, 30 * 60};
+
+void SetPortalTransferLimits(const PortalTransferLimits& limits) { g_limits = limits; }
+
+void RemoveAbandonedDatabaseDownloads() {
+  RemoveAbandonedDownloads(DownloadDirectory(), kDownloadFilePrefix);
 }
 
 void SetDatabaseDownloadProgress(DownloadProgressFunction progress, void* context) {

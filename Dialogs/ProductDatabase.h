@@ -13,6 +13,8 @@
 
 #include <string>
 
+#include <cstdint>
+
 #include "win32/Download.h"
 
 // The default product database in the program directory.
@@ -42,6 +44,25 @@ bool PrepareDownloadDirectory(std::string* problem);
 // True when path names a file that a download made: a file named with
 // kDownloadFilePrefix and six characters directly in the download directory.
 bool IsDownloadedDatabase(const std::string& path);
+
+// Limits of the portal route's two transfers: the answer to the query and
+// the database file. A transfer that grows beyond its size or runs longer
+// than its time fails like a cut one (docs/database-update.md).
+struct PortalTransferLimits {
+  int64_t answerBytes;
+  long answerSeconds;
+  int64_t fileBytes;
+  long fileSeconds;
+};
+// 1 MiB and 60 s for the answer, 512 MiB and 30 minutes for the file.
+extern const PortalTransferLimits kPortalTransferLimits;
+// Replaces the limits for the whole process (tests use small ones).
+void SetPortalTransferLimits(const PortalTransferLimits& limits);
+
+// Removes what downloads of the portal route that a kill interrupted left in
+// the download directory (see RemoveAbandonedDownloads). The library does
+// it when it starts.
+void RemoveAbandonedDatabaseDownloads();
 
 // Installs the progress report of the portal downloads that
 // OpenProductDatabase makes (for a progress bar), for the whole process;

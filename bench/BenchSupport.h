@@ -5,6 +5,9 @@
 #ifndef KORRIN_BENCH_BENCHSUPPORT_H_
 #define KORRIN_BENCH_BENCHSUPPORT_H_
 
+#include <benchmark/benchmark.h>
+
+#include <functional>
 #include <string>
 
 #include "Bl/C_BLDll2.h"
@@ -27,9 +30,21 @@ std::string DemoDatabasePath();
 // Families of the generated database.
 constexpr int kSyntheticFamilies = 1000;
 
-// A database of kSyntheticFamilies AHU families with four units each
-// (qpdc::GenerateSyntheticDatabase), written once per run into
-// BenchDirectory(); empty when that failed (the reason is printed).
+// Environment variable naming a directory of generated databases
+// (families-N.qpd, as bench/database-sizes.py makes them). When it is set,
+// generated databases are taken from there, or made there and kept; the
+// benchmarks on 10,000 and 100,000 families run only then, as they need
+// hundreds of megabytes and seconds per step.
+constexpr const char* kDatabasesVariable = "KORRIN_BENCH_DATABASES";
+bool LargeDatabasesGiven();
+
+// A database of families AHU families with four units each
+// (qpdc::GenerateSyntheticDatabase): families-N.qpd in the directory of
+// kDatabasesVariable, or written once per run into BenchDirectory(); empty
+// when that failed (the reason is printed).
+std::string GeneratedDatabasePath(int families);
+
+// The generated database of kSyntheticFamilies families.
 const std::string& SyntheticDatabasePath();
 
 // The database a benchmark argument chooses: the generated one when
@@ -53,6 +68,21 @@ class BenchLibrary {
  private:
   C_BLDll2* library_ = nullptr;
 };
+
+// One way of doing a piece of work, for RunSideBySide: run does it once and
+// answers false when it failed.
+struct Contender {
+  const char* name;
+  std::function<bool()> run;
+};
+
+// Times the measured work and its floor alternately, once each per benchmark
+// iteration, so that the load other programs put on the machine weighs on
+// both alike, and counts the processor time of the calling thread, which
+// other programs taking turns on the processor do not lengthen. Reports the
+// median of each in microseconds (counters NAME_us) and ratio, the measured
+// median over the floor's.
+void RunSideBySide(benchmark::State& state, const Contender& measured, const Contender& floor);
 
 }  // namespace korrin_bench
 

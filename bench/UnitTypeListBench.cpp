@@ -4,15 +4,23 @@
 // benchmark program) and on a generated database of 1000 AHU families (made
 // at start in $TMPDIR). The search visits at most 1001 records, so on the
 // generated database it examines the header and the first 200 families.
+//
+// BM_UnitTypeListAgainstFloor measures the search against its floor
+// (UnitTypeListFloor: the same records in a plain hash map, the same lookups
+// and filters), both timed alternately in one run; its ratio counter is the
+// search's median time over the floor's.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "BenchSupport.h"
 #include "Bl/C_BLDll2.h"
 #include "Bl/FixedText.h"
+#include "UnitTypeListFloor.h"
+#include "UtilityLib/Strings.h"
 
 namespace {
 
@@ -31,9 +39,11 @@ class SearchSetup {
   SearchSetup& operator=(const SearchSetup&) = delete;
 
   bool ready() const { return bench_.ready(); }
+  C_BLDll2* library() { return bench_.library(); }
   DlgVar* record() { return record_.get(); }
   int Search() { return bench_.library()->GetComboUnitType(&list_, record_.get()); }
   int ItemCount() { return bench_.library()->GetComboListDataCount(&list_); }
+  const ComboListData* list() const { return list_; }
 
  private:
   BenchLibrary bench_;
@@ -65,6 +75,55 @@ BENCHMARK(BM_GetComboUnitType)
     ->Args({0, 150})
     ->Args({1, 0})
     ->Args({1, 300})
+    ->Unit(benchmark::kMicrosecond);
+
+// True when both lists hold the same items (the terminator's bytes after
+// its Value are left open by the list format).
+bool SameItems(const ComboListData* a, const ComboListData* b) {
+  for (;; ++a, ++b) {
+    if (a->Value != b->Value) return false;
+    if (a->Value == NULLFLOAT) return true;
+    if (std::memcmp(a, b, sizeof(ComboListData)) != 0) return false;
+  }
+}
+
+// Argument: supply flow entered in l/s, 0 for none; on the generated
+// database of 1000 families.
+void BM_UnitTypeListAgainstFloor(benchmark::State& state) {
+  const std::string path = korrin_bench::SyntheticDatabasePath();
+  SearchSetup setup(path);
+  if (!setup.ready()) {
+    state.SkipWithError(("cannot open " + path).c_str());
+    return;
+  }
+  if (state.range(0) > 0) {
+    CopyFixedText(setup.record()->IEditSupply_LS, std::to_string(state.range(0)).c_str());
+  }
+  const korrin_bench::UnitTypeListFloor floor(setup.library()->DatabaseHandle);
+  DlgVar floorRecord = *setup.record();
+  ComboListData* floorList = nullptr;
+  // The floor earns its name only by doing the same work.
+  setup.Search();
+  floor.Search(&floorRecord, &floorList);
+  if (floorList == nullptr || !SameItems(setup.list(), floorList)) {
+    korrin_bench::UnitTypeListFloor::FreeList(&floorList);
+    state.SkipWithError("the floor builds another list than the search");
+    return;
+  }
+  korrin_bench::RunSideBySide(
+      state, {"search", [&] { return setup.Search() == 0; }},
+      {"floor", [&] {
+         floor.Search(&floorRecord, &floorList);
+         return floorList != nullptr;
+       }});
+  korrin_bench::UnitTypeListFloor::FreeList(&floorList);
+  state.SetLabel(std::to_string(setup.ItemCount()) + " items");
+}
+
+BENCHMARK(BM_UnitTypeListAgainstFloor)
+    ->ArgName("supply_ls")
+    ->Arg(0)
+    ->Arg(300)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

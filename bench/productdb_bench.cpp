@@ -2,8 +2,18 @@
 // record lookup by class and key, and attribute reads in both forms, on the
 // demo database (Korrin_19d.qpd beside the benchmark program) and on a
 // generated database of 1000 AHU families (BenchSupport).
+//
+// BM_OpenAgainstSqliteRead measures the open against SQLite's own full read
+// of the same file (every row of every table stepped, every value fetched),
+// both timed alternately in one run; its ratio counter is the open's median
+// time over the full read's. It runs on 1000 generated families, and on
+// 10,000 and 100,000 when KORRIN_BENCH_DATABASES names a directory for the
+// large files (bench/database-sizes.py sets it).
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <cctype>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -135,6 +145,94 @@ void BM_OpenDatabase(benchmark::State& state) {
     pdb_close_database(handle);
   }
 }
+
+// SQLite reading the whole file on its own: every row of every table of the
+// format stepped and every value fetched. False when the file cannot be
+// read.
+// The connection is opened as the library opens it (read-only, immutable,
+// no SQLite mutex), so that the open is not flattered by the floor's locking.
+bool SqliteFullRead(const std::string& path) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+      uri.push_back(static_cast<char>(c));
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof(escaped), "%%%02X", c);
+      uri += escaped;
+    }
+  }
+  uri += "?immutable=1";
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return false;
+  }
+  bool ok = true;
+  std::size_t bytes = 0;
+  for (const char* table : {"meta", "records", "attributes", "members", "models"}) {
+    sqlite3_stmt* stmt = nullptr;
+    const std::string sql = std::string("SELECT * FROM ") + table;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+      ok = false;
+      break;
+    }
+    const int columns = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      for (int c = 0; c < columns; ++c) {
+        switch (sqlite3_column_type(stmt, c)) {
+          case SQLITE_INTEGER:
+            bytes += static_cast<std::size_t>(sqlite3_column_int64(stmt, c)) & 1;
+            break;
+          case SQLITE_TEXT:
+            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+            bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
+            break;
+          case SQLITE_BLOB:
+            benchmark::DoNotOptimize(sqlite3_column_blob(stmt, c));
+            bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
+            break;
+          default:
+            break;
+        }
+      }
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  benchmark::DoNotOptimize(bytes);
+  return ok;
+}
+
+void BM_OpenAgainstSqliteRead(benchmark::State& state, int families) {
+  const std::string path = korrin_bench::GeneratedDatabasePath(families);
+  if (path.empty()) {
+    state.SkipWithError("cannot generate the database");
+    return;
+  }
+  korrin_bench::RunSideBySide(state,
+                              {"open", [&] {
+                                 const int16_t handle = pdb_open_database(nullptr, path.c_str(), 0);
+                                 if (handle < 0) return false;
+                                 pdb_close_database(handle);
+                                 return true;
+                               }},
+                              {"sqlite_read", [&] { return SqliteFullRead(path); }});
+}
+
+// The large databases only when a directory for them is given.
+const bool kOpenRegistered = [] {
+  for (int families : {1000, 10000, 100000}) {
+    if (families > korrin_bench::kSyntheticFamilies && !korrin_bench::LargeDatabasesGiven()) {
+      continue;
+    }
+    const std::string name = "BM_OpenAgainstSqliteRead/families:" + std::to_string(families);
+    benchmark::RegisterBenchmark(name.c_str(), BM_OpenAgainstSqliteRead, families)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 // Argument 0: the demo database; 1: the generated 1000-family database.
 BENCHMARK(BM_FindRecord)->ArgName("synthetic")->Arg(0)->Arg(1);

@@ -3,30 +3,22 @@
 // every record is scanned and every attribute read in both forms, with the
 // family members and the model data, before the database is closed. Damaged
 // files must be rejected with a report, never crash or leak.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "ProductDbLib/ProductDb.h"
-#include "UtilityLib/PDebug.h"
 
 namespace {
 
-std::string g_path;
+using korrin_fuzz::Touch;
 
-// Reads every byte a caller could reach, so that the sanitizers see any
-// value that points outside its storage.
-unsigned Touch(const void* data, std::size_t size) {
-  unsigned sum = 0;
-  const unsigned char* bytes = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) sum += bytes[i];
-  return sum;
-}
+std::string g_path;
 
 unsigned ReadRecord(int16_t handle, PdbRecord* record) {
   unsigned sum = 0;
@@ -54,6 +46,13 @@ unsigned ReadRecord(int16_t handle, PdbRecord* record) {
   for (const std::string& member : members) {
     if (pdb_find_record(handle, cls, member.c_str(), 0) != nullptr) ++sum;
   }
+  // The views name the same keys as the copies.
+  const std::string_view* keys = nullptr;
+  const int keyCount = pdb_get_family_member_keys(handle, cls, key, &keys);
+  if (keyCount != static_cast<int>(members.size())) abort();
+  for (int i = 0; i < keyCount; ++i) {
+    if (keys[i] != members[static_cast<std::size_t>(i)]) abort();
+  }
 
   int32_t size = pdb_get_model_size(handle, record);
   void* model = qbgetahm(handle, record, &size);
@@ -68,27 +67,13 @@ unsigned ReadRecord(int16_t handle, PdbRecord* record) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  PDebug::SetLogMode(0, 0, 0, 0);
-  const char* tmp = getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/productdb-fuzz-XXXXXX";
-  const int fd = mkstemp(&pattern[0]);
-  if (fd < 0) {
-    std::perror("mkstemp");
-    abort();
-  }
-  close(fd);
-  g_path = pattern;
-  atexit([] { unlink(g_path.c_str()); });
+  g_path = korrin_fuzz::PrepareWorkDirectory() + "/input.qpd";
   pdb_initialize();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::FILE* file = std::fopen(g_path.c_str(), "wb");
-  if (file == nullptr) return 0;
-  if (size > 0) std::fwrite(data, 1, size, file);
-  std::fclose(file);
+  if (!korrin_fuzz::WriteBytes(g_path, data, size)) return 0;
 
   const int16_t handle = pdb_open_database(nullptr, g_path.c_str(), 0);
   if (handle < 0) return 0;

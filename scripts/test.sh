@@ -4,7 +4,8 @@
 #      and the benchmarks once, briefly, so they are known to run;
 #   2. the same test suite built with AddressSanitizer and
 #      UndefinedBehaviorSanitizer;
-#   3. the fuzz targets built with clang and run for a short smoke.
+#   3. the fuzz targets built with clang and run for a short smoke from their
+#      seed corpora (fuzz/run-campaign.sh runs the long campaign).
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -29,7 +30,7 @@ for target in build-fuzz/bin/*_fuzz; do
   corpus="fuzz/corpus/${name%%_*}"
   work=$(mktemp -d)
   if [ -d "$corpus" ]; then cp "$corpus"/* "$work"/ 2>/dev/null || true; fi
-  "$target" -runs=3000 -max_len=65536 "$work"
+  "$target" -runs=3000 -max_len=65536 -close_fd_mask=3 "$work"
   rm -rf "$work"
 done
 echo "== all quality gates passed =="

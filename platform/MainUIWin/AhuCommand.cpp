@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "MainUIWin/AhuDiagrams.h"
 #include "MainUIWin/AhuInputs.h"
 #include "MainUIWin/AhuView.h"
 #include "MainUIWin/Arguments.h"
 #include "MainUIWin/Commands.h"
+#include "MainUIWin/DialogInputs.h"
 #include "MainUIWin/DialogRecord.h"
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/LibrarySession.h"
@@ -25,26 +27,11 @@ namespace {
 
 const char kPrefix[] = "Korrin ahu";
 
-// The user's current directory; the library works in the program directory,
-// so relative paths are resolved before it starts.
-std::string CurrentDirectory() {
-  std::vector<char> buffer(4096);
-  return getcwd(buffer.data(), buffer.size()) != nullptr ? std::string(buffer.data()) : "";
-}
-
-// A choice list of the record, by the offsets of its list and chosen value.
-// Record members are packed, so they are read and written with memcpy
-// rather than through typed member pointers.
-struct Choice {
-  const char* option;
-  std::size_t list;
-  std::size_t chosen;
-  std::vector<Keyword> keywords;
-  bool refresh;  // the lists after it follow the choice
-};
-
-const std::vector<Choice>& OptionChoices() {
-  static const std::vector<Choice> choices = {
+// The option and duct choices, in the dialog's order. Record members by
+// offset: they are packed, so they are read and written with memcpy rather
+// than through typed member pointers.
+const std::vector<ListChoice>& OptionChoices() {
+  static const std::vector<ListChoice> choices = {
       {"pre-heater", offsetof(DlgVar, PreHeaterList), offsetof(DlgVar, VSelectedPreHeater),
        {{"none", 10039}, {"electric", 10041}, {"water", 10042}}, true},
       {"after-heater", offsetof(DlgVar, AfterHeaterList), offsetof(DlgVar, VSelectedAfterHeater),
@@ -82,45 +69,16 @@ void PutOptions(DlgVar* record, const OptionValues& values) {
   record->VSelectedSilencer = values.silencer;
 }
 
-// Applies one choice option to its list; false with *error when the list
-// does not offer it.
-bool ApplyChoice(C_BLDll* library, DlgVar* record, const Choice& choice, const std::string& text,
-                 std::string* error) {
-  unsigned char* bytes = reinterpret_cast<unsigned char*>(record);
-  ComboListData* list;
-  std::memcpy(&list, bytes + choice.list, sizeof(list));
-  float value = 0;
-  if (!FindChoice(list, text, choice.keywords, library->GetTextHandle(), &value)) {
-    *error = "--" + std::string(choice.option) + " '" + text + "' is not offered; the choices are " +
-             Offered(list);
-    return false;
-  }
-  std::memcpy(bytes + choice.chosen, &value, sizeof(value));
-  library->DlgVar_UpdateVar(record, false, false, false, choice.refresh);
-  return true;
-}
-
-void PrintHelp() {
-  std::printf(
-      "Usage: Korrin ahu [OPTIONS]\n\n"
-      "Selects an air handling unit. Inputs are kept in the settings store for the next run.\n"
-      "Flows and pressures are given in the flow and pressure units (l/s and Pa unless\n"
-      "chosen otherwise).\n\nOptions:\n");
-  PrintOptions(AhuOptions());
-}
-
 }  // namespace
 
 int RunAhuCommand(const std::vector<std::string>& arguments) {
   Arguments args;
-  if (!args.Parse(arguments, AhuOptions())) {
-    std::fprintf(stderr, "Korrin ahu: %s (see 'Korrin ahu --help')\n", args.error().c_str());
-    return kExitUsage;
-  }
-  if (args.Has("help")) {
-    PrintHelp();
-    return kExitOk;
-  }
+  const int parsed = ParseDialogArguments(
+      arguments, AhuOptions(), "ahu",
+      "Selects an air handling unit. Flows and pressures are in the flow and pressure units\n"
+      "(l/s and Pa unless chosen otherwise).",
+      &args);
+  if (parsed >= 0) return parsed;
   const std::string workingDirectory = CurrentDirectory();
   const std::string storedDatabase = ReadStoredLocalDatabase();
   LibrarySession session;
@@ -136,8 +94,10 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
   }
   AhuUnits units;
   std::string error;
+  DiagramRequest diagrams;
   if (!ChooseUnits(args, &settings, &units, &error) ||
-      !ApplyInputs(args, units, workingDirectory, record.get(), &settings, &error)) {
+      !ApplyInputs(args, units, workingDirectory, record.get(), &settings, &error) ||
+      !ParseDiagramRequest(args, workingDirectory, &diagrams, &error)) {
     std::fprintf(stderr, "Korrin ahu: %s\n", error.c_str());
     return kExitUsage;
   }
@@ -152,8 +112,6 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
   ReportDuctworkFile(record.get(), kPrefix);
 
   if (args.Has("unit")) {
-    const Choice unit = {"unit", offsetof(DlgVar, UnitTypeList), offsetof(DlgVar, VSelectedUnitType),
-                         {}, true};
     float value = 0;
     if (NoFamilyOffered(record.get()) ||
         !FindChoice(record->UnitTypeList, args.Value("unit"), {}, 0, &value)) {
@@ -170,20 +128,23 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
     library->DlgVar_UpdateVar(record.get(), false, false, false, true);
   }
 
-  for (const Choice& choice : OptionChoices()) {
-    if (!args.Has(choice.option)) continue;
-    const bool followsUnit = choice.refresh;
-    if (followsUnit && !AssessSelection(library, record.get(), settings.unitFamily, *units.flow,
-                                        *units.pressure)
-                            .UnitSelected()) {
+  // The options belong to the selected unit: without one there is nothing
+  // to choose them for.
+  for (const ListChoice& choice : OptionChoices()) {
+    if (!choice.refresh || !args.Has(choice.option)) continue;
+    if (!AssessSelection(library, record.get(), settings.unitFamily, *units.flow, *units.pressure)
+             .UnitSelected()) {
       std::fprintf(stderr, "Korrin ahu: --%s needs a selected unit type; choose one with --unit\n",
                    choice.option);
       return kExitFailure;
     }
-    if (!ApplyChoice(library, record.get(), choice, args.Value(choice.option), &error)) {
-      std::fprintf(stderr, "Korrin ahu: %s\n", error.c_str());
-      return kExitFailure;
-    }
+  }
+  const auto update = [&](bool refresh) {
+    library->DlgVar_UpdateVar(record.get(), false, false, false, refresh);
+  };
+  if (!ApplyListChoices(args, record.get(), OptionChoices(), update, kPrefix,
+                        library->GetTextHandle())) {
+    return kExitFailure;
   }
 
   const AhuSelection selection =
@@ -198,6 +159,13 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
   }
   // Nothing is kept for a run whose result did not reach the user.
   if (!OutputWritten(kPrefix)) return kExitFailure;
+  // Diagrams are drawn only of a unit the user selected.
+  if (diagrams.Any() && !selection.UnitSelected()) {
+    std::fprintf(stderr, "%s: no diagram is drawn: no unit is selected (%s)\n", kPrefix,
+                 SelectionStateName(selection.state));
+    return kExitFailure;
+  }
+  if (DrawAhuDiagrams(library, record.get(), diagrams) != kExitOk) return kExitFailure;
   // A family that is not selected now stays chosen, with the options made
   // for it, for a later run whose inputs it fits.
   if (!selection.UnitSelected()) PutOptions(record.get(), options);

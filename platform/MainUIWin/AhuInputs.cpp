@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "MainUIWin/AhuDiagrams.h"
 #include "MainUIWin/DialogView.h"
-#include "UtilityLib/TextAPI.h"
 
 namespace {
 
@@ -15,25 +15,7 @@ namespace {
 const double kLowestHeight = -10000;
 const double kHighestHeight = 10000;
 
-std::string AbsolutePath(const std::string& path, const std::string& directory) {
-  if (path.empty() || path[0] == '/' || directory.empty()) return path;
-  return directory + "/" + path;
-}
-
-// Copies a path option into a fixed field of width bytes (terminator
-// included); false when it does not fit.
-bool SetPathField(const std::string& option, const std::string& path, char* field,
-                  std::size_t width, std::string* error) {
-  if (path.size() >= width) {
-    *error =
-        "--" + option + ": the path is longer than " + std::to_string(width - 1) + " characters";
-    return false;
-  }
-  SetItemText(field, width, path);
-  return true;
-}
-
-struct NumberOption {
+struct QuantityOption {
   const char* option;
   char* field;
   const DisplayUnit* unit;  // null: millimetres, negative values allowed
@@ -41,7 +23,7 @@ struct NumberOption {
 
 // Sets a number field from its option: checked, converted into the
 // library's unit and written as the field's text. An empty value clears it.
-bool SetNumberField(const Arguments& args, const NumberOption& number, std::string* error) {
+bool SetQuantityField(const Arguments& args, const QuantityOption& number, std::string* error) {
   if (!args.Has(number.option)) return true;
   const std::string value = args.Value(number.option);
   const std::string what = std::string("--") + number.option + ": '" + value + "' ";
@@ -87,7 +69,7 @@ void FillTotals(DlgVar* record) {
 }  // namespace
 
 const std::vector<FlagDescription>& AhuOptions() {
-  static const std::vector<FlagDescription> options = {
+  static const std::vector<FlagDescription> options = WithRecordOptions({
       {"supply-flow", "FLOW", "supply air flow in the flow unit (empty text clears it)"},
       {"extract-flow", "FLOW", "extract air flow"},
       {"outdoor-pressure", "PRESSURE", "pressure demand on the outdoor side"},
@@ -109,12 +91,10 @@ const std::vector<FlagDescription>& AhuOptions() {
       {"outdoor-duct", "ID", "ductwork system of the outdoor connection"},
       {"extract-duct", "ID", "ductwork system of the extract connection"},
       {"exhaust-duct", "ID", "ductwork system of the exhaust connection"},
-      {"database", "local|portal", "use the local database file or the portal's newest"},
-      {"database-file", "PATH", "the local product database file (implies --database local)"},
-      {"language", "N", "language of the texts (1512 English, 1503 German)"},
-      {"json", nullptr, "print the result as JSON (docs/ahu-json.md)"},
-      {"help", nullptr, "show this help"},
-  };
+      kFanDiagramOption,
+      kSoundDiagramOption,
+      kDiagramSizeOption,
+  });
   return options;
 }
 
@@ -149,7 +129,7 @@ bool ChooseUnits(const Arguments& args, FrontEndSettings* settings, AhuUnits* un
 bool ApplyInputs(const Arguments& args, const AhuUnits& units,
                  const std::string& workingDirectory, DlgVar* record, FrontEndSettings* settings,
                  std::string* error) {
-  const NumberOption numbers[] = {
+  const QuantityOption numbers[] = {
       {"supply-flow", record->IEditSupply_LS, units.flow},
       {"extract-flow", record->IEditExtract_LS, units.flow},
       {"outdoor-pressure", record->IEditOutdoorAir_PA, units.pressure},
@@ -158,33 +138,18 @@ bool ApplyInputs(const Arguments& args, const AhuUnits& units,
       {"exhaust-pressure", record->IEditExhaustAir_PA, units.pressure},
       {"height", record->IEditHeightFromBottom_MM, nullptr},
   };
-  for (const NumberOption& n : numbers) {
-    if (!SetNumberField(args, n, error)) return false;
+  for (const QuantityOption& n : numbers) {
+    if (!SetQuantityField(args, n, error)) return false;
   }
   FillTotals(record);
 
-  if (args.Has("database-file")) {
-    if (!SetPathField("database-file", AbsolutePath(args.Value("database-file"), workingDirectory),
-                      record->ZK_DB_Local_Name, sizeof(record->ZK_DB_Local_Name), error)) {
-      return false;
-    }
-    record->VRadioGroupDatabase = 1.0f;
-  }
-  if (args.Has("database")) {
-    std::string route = args.Value("database");
-    if (route != "local" && route != "portal") {
-      *error = "--database: expected 'local' or 'portal', not '" + route + "'";
-      return false;
-    }
-    record->VRadioGroupDatabase = route == "local" ? 1.0f : 2.0f;
-  }
-  if (args.Has("ductwork-file")) {
-    settings->ductworkFile = AbsolutePath(args.Value("ductwork-file"), workingDirectory);
-  }
+  // The ductwork file the user named before, unless an option names another.
   if (!SetPathField("ductwork-file", settings->ductworkFile, record->DuctworkSystemFile,
-                    sizeof(record->DuctworkSystemFile), error)) {
+                    sizeof(record->DuctworkSystemFile), error) ||
+      !ApplyRecordOptions(args, workingDirectory, record, error)) {
     return false;
   }
+  settings->ductworkFile = ItemText(record->DuctworkSystemFile);
   if (args.Has("ceiling-plate")) {
     std::string plate = args.Value("ceiling-plate");
     if (plate != "yes" && plate != "no") {
@@ -193,66 +158,7 @@ bool ApplyInputs(const Arguments& args, const AhuUnits& units,
     }
     record->lastCeilingWithoutMountingPlateSelection = plate == "yes";
   }
-  if (args.Has("language")) {
-    const std::string language = args.Value("language");
-    char* end = nullptr;
-    const long number = std::strtol(language.c_str(), &end, 10);
-    if (language.empty() || *end != 0 || number < 0 || number > 99999) {
-      *error = "--language: '" + language + "' is not a language number";
-      return false;
-    }
-    record->LanguageID = static_cast<int32_t>(number);
-  }
   return true;
-}
-
-bool FindChoice(const ComboListData* list, const std::string& choice,
-                const std::vector<Keyword>& keywords, int textHandle, float* value) {
-  float wanted = NAN;
-  for (const Keyword& k : keywords) {
-    if (strcasecmp(choice.c_str(), k.word) == 0) wanted = k.code;
-  }
-  double number = 0;
-  std::string problem;
-  if (std::isnan(wanted) && ReadPlainNumber(choice, &number, &problem)) {
-    wanted = static_cast<float>(number);
-  }
-  // The texts of the current language first, then the English ones.
-  std::vector<std::string> english;
-  if (std::isnan(wanted) && textHandle != 0 && !keywords.empty()) {
-    const int16_t language = TextAPI_SetLanguage(textHandle, kTextLanguageEnglish);
-    for (const ComboListData* item : ListItems(list)) {
-      english.push_back(TextAPI_Str(textHandle, static_cast<int>(item->Value)));
-    }
-    TextAPI_SetLanguage(textHandle, language);
-  }
-  const std::vector<const ComboListData*> items = ListItems(list);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      bool match;
-      if (!std::isnan(wanted)) {
-        match = pass == 0 && std::fabs(items[i]->Value - wanted) < 0.0001;
-      } else if (pass == 0) {
-        match = strcasecmp(ItemText(items[i]->Text).c_str(), choice.c_str()) == 0;
-      } else {
-        match = i < english.size() && strcasecmp(english[i].c_str(), choice.c_str()) == 0;
-      }
-      if (match) {
-        *value = items[i]->Value;
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-std::string Offered(const ComboListData* list) {
-  std::string all;
-  for (const ComboListData* item : ListItems(list)) {
-    if (!all.empty()) all += ", ";
-    all += "'" + ItemText(item->Text) + "'";
-  }
-  return all.empty() ? "none" : all;
 }
 
 std::vector<std::string> MissingInputs(const DlgVar* record) {

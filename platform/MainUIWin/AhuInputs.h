@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MainUIWin/Arguments.h"
+#include "MainUIWin/DialogInputs.h"
 #include "MainUIWin/FrontEndSettings.h"
 #include "MainUIWin/Quantities.h"
 #include "korrin/C_BLDll.h"
@@ -25,24 +26,12 @@ bool ChooseUnits(const Arguments& args, FrontEndSettings* settings, AhuUnits* un
                  std::string* error);
 
 // Writes the numbers, paths, database choice, ceiling plate and language of
-// the options into the record, and the ductwork file into settings. False
-// with *error (a usage error) for a value that cannot be taken.
+// the options into the record; the ductwork file is the stored one unless
+// an option names another, and settings keeps it. False with *error (a
+// usage error) for a value that cannot be taken.
 bool ApplyInputs(const Arguments& args, const AhuUnits& units,
                  const std::string& workingDirectory, DlgVar* record, FrontEndSettings* settings,
                  std::string* error);
-
-struct Keyword {
-  const char* word;
-  float code;
-};
-
-// Finds the item a choice names: a keyword, a value (code or position), the
-// item's text, or - for a list of text numbers - the item's English text, all
-// compared without regard to case. textHandle 0 skips the English texts.
-bool FindChoice(const ComboListData* list, const std::string& choice,
-                const std::vector<Keyword>& keywords, int textHandle, float* value);
-// The texts of a list as "'a', 'b'", or "none".
-std::string Offered(const ComboListData* list);
 
 // The inputs of the record that a selection needs but lacks, in words; an
 // installation height outside what the unit allows is one of them.

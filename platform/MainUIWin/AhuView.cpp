@@ -284,16 +284,7 @@ nlohmann::json AhuToJson(const AhuView& view) {
     return out;
   }
 
-  out["identity"] = {
-      {"classId", ItemText(record->ClassID)},
-      {"familyId", ItemText(record->FamilyID)},
-      {"familyProductKey", ItemText(record->FamilyProductKey)},
-      {"id", ItemText(record->ID)},
-      {"productKey", ItemText(record->ProductKey)},
-      {"modelParameters", ItemText(record->qmdParams)},
-      {"familyNote", ItemText(record->familyNote)},
-      {"deviceNote", ItemText(record->deviceNote)},
-  };
+  out["identity"] = IdentityToJson(record);
   nlohmann::json accessories = nlohmann::json::array();
   for (const AccessoryItem* item : AccessoryItems(record)) {
     accessories.push_back({{"text", ItemText(item->Text)}, {"checked", item->Checked != 0}});

@@ -26,7 +26,9 @@ const std::vector<Command>& AllCommands();
 // The subcommands' entries.
 int RunInfoCommand(const std::vector<std::string>& arguments);
 int RunAhuCommand(const std::vector<std::string>& arguments);
+int RunAtdCommand(const std::vector<std::string>& arguments);
 int RunUpdateDatabaseCommand(const std::vector<std::string>& arguments);
+int RunModelCommand(const std::vector<std::string>& arguments);
 
 // Prints the program's usage to out.
 void PrintUsage(std::FILE* out);

@@ -47,13 +47,13 @@ void SetItemText(char* field, std::size_t width, const std::string& text) {
 
 std::string ExpandTabs(const std::string& line, int tabStop) {
   std::string out;
+  // Columns count characters: the continuation bytes of UTF-8 take none.
   std::size_t column = 0;
   for (char c : line) {
     if (c == '\t') {
       do {
         out += ' ';
-        ++column;
-      } while (column % static_cast<std::size_t>(tabStop) != 0);
+      } while (++column % static_cast<std::size_t>(tabStop) != 0);
     } else {
       out += c;
       if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++column;
@@ -108,11 +108,25 @@ nlohmann::json ListToJson(const ComboListData* list, float chosen) {
   return items;
 }
 
+nlohmann::json ResultsToJson(const ComboListData* list) {
+  nlohmann::json lines = nlohmann::json::array();
+  for (const ComboListData* line : ListItems(list)) lines.push_back(ItemText(line->Text));
+  return lines;
+}
+
 std::vector<float> SpectrumBands(const void* spectrum) {
   const unsigned char* bytes = static_cast<const unsigned char*>(spectrum);
   std::vector<float> bands(8);
   for (std::size_t k = 0; k < bands.size(); ++k) {
     std::memcpy(&bands[k], bytes + k * sizeof(float), sizeof(float));
   }
+  return bands;
+}
+
+nlohmann::json SpectrumToJson(const void* spectrum) {
+  static const char* const kBands[] = {"63", "125", "250", "500", "1k", "2k", "4k", "8k"};
+  const std::vector<float> levels = SpectrumBands(spectrum);
+  nlohmann::json bands = nlohmann::json::object();
+  for (std::size_t k = 0; k < levels.size(); ++k) bands[kBands[k]] = levels[k];
   return bands;
 }

@@ -52,6 +52,29 @@ void PrintChoiceList(const std::string& title, const ComboListData* list, float 
 // A list as JSON: [{"value": v, "text": t, "chosen": bool}, ...].
 nlohmann::json ListToJson(const ComboListData* list, float chosen);
 
+// The lines of a results list as a JSON array of texts.
+nlohmann::json ResultsToJson(const ComboListData* list);
+
+// The identity every record kind has: class, family, device and product
+// keys, model parameters and notes.
+template <class Record>
+nlohmann::json IdentityToJson(const Record* record) {
+  return {
+      {"classId", ItemText(record->ClassID)},
+      {"familyId", ItemText(record->FamilyID)},
+      {"familyProductKey", ItemText(record->FamilyProductKey)},
+      {"id", ItemText(record->ID)},
+      {"productKey", ItemText(record->ProductKey)},
+      {"modelParameters", ItemText(record->qmdParams)},
+      {"familyNote", ItemText(record->familyNote)},
+      {"deviceNote", ItemText(record->deviceNote)},
+  };
+}
+
+// Eight octave bands of a ten-float record spectrum as JSON. The spectrum
+// is a packed record member: it is read byte-wise, never through a float*.
+nlohmann::json SpectrumToJson(const void* spectrum);
+
 // The eight octave bands (63 Hz to 8 kHz) of a ten-float record spectrum.
 // The spectrum is a packed record member: it is read byte-wise, never
 // through a float*.

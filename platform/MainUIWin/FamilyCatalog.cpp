@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "MainUIWin/RecordScan.h"
 #include "ProductDbLib/ProductDb.h"
 
 namespace {
@@ -93,19 +94,12 @@ FamilyInfo ReadFamily(int16_t database, PdbRecord* record) {
 std::vector<FamilyInfo> ListFamilies(int16_t database) {
   std::vector<FamilyInfo> families;
   if (database < 0) return families;
-  pdb_begin_scan(database);
-  pdb_rewind_scan(database);
-  for (PdbRecord* record = pdb_first_record(database); record != nullptr;) {
+  ForEachRecord(database, [&](PdbRecord* record) {
     int32_t kind = 0;
     int16_t count = 0;
     pdb_get_record_attribute(database, record, kAttributeRecordKind, &count, &kind, sizeof(kind));
     if (count > 0 && kind == kFamilyRecordKind) families.push_back(ReadFamily(database, record));
-    PdbRecord* next = pdb_next_record(database, record);
-    pdb_free_record(record);
-    record = next;
-  }
-  pdb_rewind_scan(database);
-  pdb_end_scan(database);
+  });
   return families;
 }
 

@@ -14,8 +14,12 @@ const std::vector<Command>& AllCommands() {
       {"info", "", "show the program, its settings and the product families of the database",
        RunInfoCommand},
       {"ahu", "[OPTIONS]", "select an air handling unit (see 'Korrin ahu --help')", RunAhuCommand},
+      {"atd", "[OPTIONS]", "select an air terminal device (see 'Korrin atd --help')",
+       RunAtdCommand},
       {"update-database", "", "fetch the newest product database from the update portal",
        RunUpdateDatabaseCommand},
+      {"model", "[OPTIONS]", "write a product's 3D model as OBJ or STL (see 'Korrin model --help')",
+       RunModelCommand},
   };
   return commands;
 }

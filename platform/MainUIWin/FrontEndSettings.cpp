@@ -1,34 +1,68 @@
 #include "MainUIWin/FrontEndSettings.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "UtilityLib/PRegistryApp.h"
 #include "UtilityLib/SettingsStore.h"
 
-const char kUnitFamilySetting[] = "UIAHUUnitFamily";
-const char kFlowUnitSetting[] = "UIFlowUnit";
-const char kPressureUnitSetting[] = "UIPressureUnit";
-const char kDuctworkFileSetting[] = "UIAHUDuctworkSystemFile";
+const char kDuctworkFileSetting[] = "DuctworkSystemFile";
+const char kUnitFamilySetting[] = "AHUUnitFamily";
+const char kFlowUnitSetting[] = "FlowUnit";
+const char kPressureUnitSetting[] = "PressureUnit";
 
 namespace {
 
-const char kSettingsKey[] = "Software\\Korrin\\Korrin\\General\\Settings";
+const char kFrontEndKey[] = "Software\\Korrin\\Korrin\\CommandLine";
+const char kLibraryKey[] = "Software\\Korrin\\Korrin\\General\\Settings";
 
-std::unique_ptr<PRegistryApp> OpenKey() {
+std::unique_ptr<PRegistryApp> OpenKey(const char* key) {
   std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
-  if (registry == nullptr || registry->SelectKey(kSettingsKey) != 0) return nullptr;
+  if (registry == nullptr || registry->SelectKey(key) < 0) return nullptr;
   return registry;
 }
 
+std::unique_ptr<PRegistryApp> OpenFrontEndKey() { return OpenKey(kFrontEndKey); }
+
 }  // namespace
+
+std::string LoadFrontEndSetting(const char* name) {
+  std::unique_ptr<PRegistryApp> registry = OpenFrontEndKey();
+  std::string text;
+  if (registry == nullptr || registry->ReadText(name, text, 0) != 0) return "";
+  return text;
+}
+
+bool SaveFrontEndSetting(const char* name, const std::string& text) {
+  std::unique_ptr<PRegistryApp> registry = OpenFrontEndKey();
+  return registry != nullptr && registry->WriteText(name, text.c_str()) == 0 &&
+         registry->Flush() == 0;
+}
+
+std::string UnreadableFileProblem(const std::string& path) {
+  if (path.empty()) return "";
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return std::strerror(errno);
+  if (S_ISDIR(status.st_mode)) return "it is a directory";
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::strerror(errno);
+  std::fclose(file);
+  return "";
+}
 
 bool ReadFrontEndSettings(FrontEndSettings* settings, std::string* problem) {
   *settings = FrontEndSettings();
-  std::unique_ptr<PRegistryApp> registry = OpenKey();
+  std::unique_ptr<PRegistryApp> registry = OpenFrontEndKey();
   if (registry == nullptr) {
     // The store keeps the cause of a failed read for the front-end to show.
     *problem = korrin_util::LastSettingsProblem();
-    if (problem->empty()) *problem = "the settings store " + PRegistryApp::StorePath() + " cannot be read";
+    if (problem->empty()) {
+      *problem = "the settings store " + PRegistryApp::StorePath() + " cannot be read";
+    }
     return false;
   }
   registry->ReadText(kUnitFamilySetting, settings->unitFamily, 0);
@@ -39,7 +73,7 @@ bool ReadFrontEndSettings(FrontEndSettings* settings, std::string* problem) {
 }
 
 bool SaveFrontEndSettings(const FrontEndSettings& settings) {
-  std::unique_ptr<PRegistryApp> registry = OpenKey();
+  std::unique_ptr<PRegistryApp> registry = OpenFrontEndKey();
   if (registry == nullptr) return false;
   registry->WriteText(kUnitFamilySetting, settings.unitFamily.c_str());
   registry->WriteText(kFlowUnitSetting, settings.flowUnit.c_str());
@@ -48,8 +82,8 @@ bool SaveFrontEndSettings(const FrontEndSettings& settings) {
   return registry->Flush() == 0;
 }
 
-std::string ReadSettingText(const char* name) {
-  std::unique_ptr<PRegistryApp> registry = OpenKey();
+std::string ReadLibrarySetting(const char* name) {
+  std::unique_ptr<PRegistryApp> registry = OpenKey(kLibraryKey);
   std::string value;
   if (registry != nullptr) registry->ReadText(name, value, 0);
   return value;

@@ -25,17 +25,14 @@ void Say(const char* prefix, const std::string& text) {
 
 // Why the file cannot give ductwork systems, or "" when it may.
 std::string DuctworkFileProblem(const std::string& path) {
-  struct stat status;
-  if (stat(path.c_str(), &status) != 0) {
-    return errno == ENOENT ? "does not exist" : std::string("cannot be read: ") + std::strerror(errno);
-  }
-  if (S_ISDIR(status.st_mode)) return "is a directory, not a file";
+  const std::string unreadable = UnreadableFileProblem(path);
+  if (!unreadable.empty()) return "cannot be read (" + unreadable + ")";
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::string("cannot be read: ") + std::strerror(errno);
+  if (fd < 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
   char head[64];
   const ssize_t count = read(fd, head, sizeof(head));
   close(fd);
-  if (count < 0) return std::string("cannot be read: ") + std::strerror(errno);
+  if (count < 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
   std::size_t i = 0;
   // A UTF-8 byte order mark and blanks may come before the first tag.
   if (count >= 3 && std::memcmp(head, "\xEF\xBB\xBF", 3) == 0) i = 3;
@@ -48,7 +45,7 @@ std::string DuctworkFileProblem(const std::string& path) {
 
 }  // namespace
 
-std::string ReadStoredLocalDatabase() { return ReadSettingText("ZK_DB_Local_Name"); }
+std::string ReadStoredLocalDatabase() { return ReadLibrarySetting("ZK_DB_Local_Name"); }
 
 void ReportStartupDatabaseChange(const std::string& before, const char* prefix) {
   const std::string after = ReadStoredLocalDatabase();

@@ -1,32 +1,34 @@
-// The family-member reader keeps the member names of the family it read in
-// a heap list whose address lives in the first bytes of the caller's reader
-// storage (copied with memcpy: the storage has no alignment guarantee).
+// The family-member reader keeps the address and number of the family's
+// member keys inside the open database's index (no copies) in the first
+// bytes of the caller's reader storage (copied with memcpy: the storage has
+// no alignment guarantee).
 #include "PressureLib/FamilyMembers.h"
 
 #include <cstring>
-#include <new>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "ProductDbLib/ProductDb.h"
 
 namespace {
 
-using MemberList = std::vector<std::string>;
+struct MemberList {
+  const std::string_view* keys;
+  int count;
+};
 
-MemberList* Members(void* reader) {
-  MemberList* members;
+MemberList Members(const void* reader) {
+  MemberList members;
   std::memcpy(&members, reader, sizeof(members));
   return members;
 }
 
-void SetMembers(void* reader, MemberList* members) {
+void SetMembers(void* reader, const MemberList& members) {
   std::memcpy(reader, &members, sizeof(members));
 }
 
 }  // namespace
 
-static_assert(sizeof(MemberList*) <= kFamilyReaderSize, "the reader holds a pointer");
+static_assert(sizeof(MemberList) <= kFamilyReaderSize, "the reader holds the member list");
 
 void qpfm_init(void* reader) {
   if (reader != nullptr) std::memset(reader, 0, kFamilyReaderSize);
@@ -36,21 +38,19 @@ int qpfm_read(void* reader, int16_t database, const char* recordClass, const cha
   if (reader == nullptr) return 0;
   qpfm_release(reader);
   if (recordClass == nullptr || familyKey == nullptr) return 0;
-  MemberList names;
-  int count = pdb_get_family_members(database, recordClass, familyKey, &names);
-  if (count <= 0) return 0;
-  MemberList* members = new (std::nothrow) MemberList(std::move(names));
-  if (members == nullptr) return 0;
+  MemberList members{nullptr, 0};
+  members.count = pdb_get_family_member_keys(database, recordClass, familyKey, &members.keys);
+  if (members.count <= 0 || members.keys == nullptr) return 0;
   SetMembers(reader, members);
-  return static_cast<int>(members->size());
+  return members.count;
 }
 
 int qpfm_get(void* reader, int index, void* member) {
   if (reader == nullptr || member == nullptr) return -1;
-  MemberList* members = Members(reader);
-  if (members == nullptr || index < 0 || index >= static_cast<int>(members->size())) return -1;
+  const MemberList members = Members(reader);
+  if (members.keys == nullptr || index < 0 || index >= members.count) return -1;
   char* entry = static_cast<char*>(member);
-  const std::string& name = (*members)[static_cast<size_t>(index)];
+  const std::string_view name = members.keys[index];
   // The name field is blank-padded to its width, as the database keeps it.
   std::memset(entry, ' ', kFamilyMemberNameSize);
   std::memcpy(entry, name.data(),
@@ -60,6 +60,5 @@ int qpfm_get(void* reader, int index, void* member) {
 
 void qpfm_release(void* reader) {
   if (reader == nullptr) return;
-  delete Members(reader);
-  SetMembers(reader, nullptr);
+  SetMembers(reader, MemberList{nullptr, 0});
 }

@@ -1,5 +1,6 @@
 // The family-member reader: the member units of a product family, in the
-// database's member order. The caller provides the reader's storage
+// database's member order. It reads the names from the open database, so a
+// reader is used and released before that database is closed. The caller provides the reader's storage
 // (kFamilyReaderSize bytes, zeroed) and the member entries
 // (kFamilyMemberSize bytes, zeroed); a member entry starts with the member's
 // name in kFamilyMemberNameSize bytes, not necessarily terminated.

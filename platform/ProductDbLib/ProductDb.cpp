@@ -1,11 +1,13 @@
 // The ProductDbLib interface: a table of open databases addressed by small
 // handles, and the read operations on their in-memory indexes.
 //
-// Thread safety: the handle table is guarded by a mutex, so databases can be
-// opened and closed from any thread. Reads of an open database do not change
-// it and may run concurrently; a scan cursor belongs to its handle, so one
-// handle runs one scan at a time. Closing a database while another thread
-// reads it is the caller's error, as with any handle.
+// Thread safety: databases can be opened and closed from any thread; a
+// mutex guards the choice of a free handle and the message texts. A handle
+// is resolved by one atomic load, without a lock, as every read starts with
+// it. Reads of an open database do not change it and may run concurrently;
+// a scan cursor belongs to its handle, so one handle runs one scan at a time.
+// Closing a database while another thread reads it is the caller's error, as
+// with any handle.
 #include "ProductDbLib/ProductDb.h"
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 #include "ProductDbLib/ProductDbFormat.h"
 #include "ProductDbLib/ProductFileLoader.h"
@@ -32,8 +35,9 @@ struct OpenDatabase {
   std::size_t cursor = kBeforeFirst;  // position of the scan's current record
 };
 
-std::mutex g_mutex;
-std::unique_ptr<OpenDatabase> g_open[kPdbMaxOpenDatabases];
+std::mutex g_mutex;  // the choice of free handles, g_messages
+// Written only under g_mutex; read without it.
+std::atomic<OpenDatabase*> g_open[kPdbMaxOpenDatabases];
 pdb_messages::MessageTable g_messages;
 std::atomic<int> g_warningMode{0};
 
@@ -51,9 +55,8 @@ void ReportBadArgument(pdb_messages::MessageId id, int16_t handle, const char* f
 
 OpenDatabase* Lookup(int16_t handle, const char* function) {
   OpenDatabase* database = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (handle >= 0 && handle < kPdbMaxOpenDatabases) database = g_open[handle].get();
+  if (handle >= 0 && handle < kPdbMaxOpenDatabases) {
+    database = g_open[handle].load(std::memory_order_acquire);
   }
   if (database == nullptr) ReportBadArgument(pdb_messages::kBadHandle, handle, function);
   return database;
@@ -83,18 +86,18 @@ std::size_t WholeCharacters(const char* text, std::size_t length, std::size_t li
 void CopyValue(const pdb_index::Attribute& a, void* buffer, int size) {
   if (buffer == nullptr || size <= 0) return;
   const std::size_t limit = static_cast<std::size_t>(size);
-  if (a.type == kPdbText) {
-    const char* text = reinterpret_cast<const char*>(a.data);
-    const std::size_t n = WholeCharacters(text, a.size, limit);
+  if (a.type() == kPdbText) {
+    const char* text = reinterpret_cast<const char*>(a.data());
+    const std::size_t n = WholeCharacters(text, a.size(), limit);
     std::memcpy(buffer, text, n);
     if (n < limit) static_cast<char*>(buffer)[n] = '\0';
   } else {
-    std::memcpy(buffer, a.data, std::min(limit, a.size));
+    std::memcpy(buffer, a.data(), std::min(limit, a.size()));
   }
 }
 
 // Bounded, terminated copy of a text; never half a UTF-8 character.
-void CopyText(const std::string& text, char* out, int size) {
+void CopyText(std::string_view text, char* out, int size) {
   if (out == nullptr || size <= 0) return;
   const std::size_t n =
       WholeCharacters(text.data(), text.size(), static_cast<std::size_t>(size) - 1);
@@ -136,8 +139,8 @@ int16_t pdb_open_database(const char* messageFile, const char* path, int /*flags
 
   std::lock_guard<std::mutex> lock(g_mutex);
   for (int16_t handle = 0; handle < kPdbMaxOpenDatabases; ++handle) {
-    if (!g_open[handle]) {
-      g_open[handle] = std::move(database);
+    if (g_open[handle].load(std::memory_order_relaxed) == nullptr) {
+      g_open[handle].store(database.release(), std::memory_order_release);
       return handle;
     }
   }
@@ -151,7 +154,9 @@ void pdb_close_database(int16_t handle) {
   std::unique_ptr<OpenDatabase> closing;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (handle >= 0 && handle < kPdbMaxOpenDatabases) closing = std::move(g_open[handle]);
+    if (handle >= 0 && handle < kPdbMaxOpenDatabases) {
+      closing.reset(g_open[handle].exchange(nullptr, std::memory_order_acq_rel));
+    }
   }
   if (!closing) ReportBadArgument(pdb_messages::kBadHandle, handle, "pdb_close_database");
 }
@@ -166,8 +171,8 @@ int pdb_read_attribute(int16_t handle, const char* recordClass, const char* key,
   const pdb_index::Attribute* a = database->index.FindAttribute(*record, number);
   if (a == nullptr) return 0;
   CopyValue(*a, buffer, size);
-  if (count != nullptr) *count = static_cast<int16_t>(a->count);
-  return a->count;
+  if (count != nullptr) *count = static_cast<int16_t>(a->count());
+  return a->count();
 }
 
 PdbRecord* pdb_find_record(int16_t handle, const char* recordClass, const char* key,
@@ -190,8 +195,8 @@ const void* pdb_get_record_attribute(int16_t handle, PdbRecord* record, int numb
   if (database == nullptr) return nullptr;
   const pdb_index::Attribute* a = database->index.FindAttribute(*record, number);
   if (a == nullptr) return nullptr;
-  if (count != nullptr) *count = static_cast<int16_t>(a->count);
-  if (buffer == nullptr) return a->data;
+  if (count != nullptr) *count = static_cast<int16_t>(a->count());
+  if (buffer == nullptr) return a->data();
   CopyValue(*a, buffer, size);
   return buffer;
 }
@@ -202,16 +207,16 @@ bool pdb_get_attribute_type(int16_t handle, PdbRecord* record, int number, PdbTy
   if (database == nullptr) return false;
   const pdb_index::Attribute* a = database->index.FindAttribute(*record, number);
   if (a == nullptr) return false;
-  if (type != nullptr) *type = a->type;
-  if (elementSize != nullptr) *elementSize = a->elementSize;
+  if (type != nullptr) *type = a->type();
+  if (elementSize != nullptr) *elementSize = a->elementSize();
   return true;
 }
 
 int pdb_get_record_id(int16_t handle, PdbRecord* record, char* classOut, int classSize,
                       char* keyOut, int keySize) {
   if (LookupRecord(handle, record, "pdb_get_record_id") == nullptr) return -1;
-  CopyText(record->recordClass, classOut, classSize);
-  CopyText(record->key, keyOut, keySize);
+  CopyText(record->Class(), classOut, classSize);
+  CopyText(record->Key(), keyOut, keySize);
   return 0;
 }
 
@@ -244,7 +249,7 @@ PdbRecord* pdb_next_record(int16_t handle, PdbRecord* current) {
   // The record after current when it is one of ours; otherwise the record
   // after the scan's cursor.
   std::size_t position = database->cursor;
-  if (database->index.Contains(current)) position = current->position;
+  if (database->index.Contains(current)) position = database->index.PositionOf(current);
   const std::size_t next = position == kBeforeFirst ? 0 : position + 1;
   if (next >= database->index.size()) {
     database->cursor = database->index.size();
@@ -261,19 +266,21 @@ void pdb_free_record(PdbRecord* /*record*/) {
 }
 
 int32_t pdb_get_model_size(int16_t handle, PdbRecord* record) {
-  if (LookupRecord(handle, record, "pdb_get_model_size") == nullptr) return 0;
-  return static_cast<int32_t>(record->modelSize);
+  OpenDatabase* database = LookupRecord(handle, record, "pdb_get_model_size");
+  if (database == nullptr) return 0;
+  const pdb_index::Model* model = database->index.ModelOf(*record);
+  return model == nullptr ? 0 : static_cast<int32_t>(model->size);
 }
 
 void* qbgetahm(int16_t handle, PdbRecord* record, int32_t* size) {
   if (size != nullptr) *size = 0;
-  if (LookupRecord(handle, record, "qbgetahm") == nullptr || record->model == nullptr) {
-    return nullptr;
-  }
-  void* copy = MT_Alloc(record->modelSize, kSource, __LINE__);
+  OpenDatabase* database = LookupRecord(handle, record, "qbgetahm");
+  const pdb_index::Model* model = database == nullptr ? nullptr : database->index.ModelOf(*record);
+  if (model == nullptr) return nullptr;
+  void* copy = MT_Alloc(model->size, kSource, __LINE__);
   if (copy == nullptr) return nullptr;
-  std::memcpy(copy, record->model, record->modelSize);
-  if (size != nullptr) *size = static_cast<int32_t>(record->modelSize);
+  std::memcpy(copy, model->data, model->size);
+  if (size != nullptr) *size = static_cast<int32_t>(model->size);
   return copy;
 }
 
@@ -286,8 +293,22 @@ int pdb_get_family_members(int16_t handle, const char* recordClass, const char* 
   if (database == nullptr) return 0;
   const PdbRecord* family = database->index.Find(recordClass, familyKey);
   if (family == nullptr) return 0;
-  if (members != nullptr) *members = family->members;
-  return static_cast<int>(family->members.size());
+  if (members != nullptr) {
+    const std::string_view* keys = database->index.MembersOf(*family);
+    members->assign(keys, keys + family->memberCount);
+  }
+  return family->memberCount;
+}
+
+int pdb_get_family_member_keys(int16_t handle, const char* recordClass, const char* familyKey,
+                               const std::string_view** keys) {
+  if (keys != nullptr) *keys = nullptr;
+  OpenDatabase* database = Lookup(handle, "pdb_get_family_member_keys");
+  if (database == nullptr) return 0;
+  const PdbRecord* family = database->index.Find(recordClass, familyKey);
+  if (family == nullptr || family->memberCount == 0) return 0;
+  if (keys != nullptr) *keys = database->index.MembersOf(*family);
+  return family->memberCount;
 }
 
 int pdb_record_count(int16_t handle) {
@@ -301,7 +322,10 @@ int pdb_list_attributes(int16_t handle, PdbRecord* record, std::vector<int>* num
   if (database == nullptr) return -1;
   const pdb_index::Attribute* attributes = database->index.AttributesOf(*record);
   if (numbers != nullptr) {
-    for (uint32_t i = 0; i < record->attributeCount; ++i) numbers->push_back(attributes[i].number);
+    numbers->reserve(record->attributeCount);
+    for (uint32_t i = 0; i < record->attributeCount; ++i) {
+      numbers->push_back(attributes[i].number());
+    }
   }
   return static_cast<int>(record->attributeCount);
 }

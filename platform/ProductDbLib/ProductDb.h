@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct PdbRecord;
@@ -101,6 +102,12 @@ void pdb_free_model(void* data);
 // or has none.
 int pdb_get_family_members(int16_t handle, const char* recordClass, const char* familyKey,
                            std::vector<std::string>* members);
+
+// The same member keys without copies: *keys points at the views (into the
+// open database, valid until it is closed) and the number is returned; 0
+// and null as above. keys may be null.
+int pdb_get_family_member_keys(int16_t handle, const char* recordClass, const char* familyKey,
+                               const std::string_view** keys);
 
 // Number of records (0 for a bad handle).
 int pdb_record_count(int16_t handle);

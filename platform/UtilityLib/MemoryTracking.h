@@ -1,6 +1,8 @@
-// Tracked allocation. Every block carries a small header with its size and
-// the source name and line of its allocation, so that blocks still alive can
-// be listed in a leak report. Thread-safe.
+// Tracked allocation. Every block carries its size in 16 bytes before it;
+// a block allocated with a source name also carries the name and line, so
+// that the blocks still alive can be listed in a leak report. Blocks without
+// a name (operator new's) are only counted: allocating them takes no lock.
+// Thread-safe.
 #ifndef KORRIN_UTILITYLIB_MEMORYTRACKING_H_
 #define KORRIN_UTILITYLIB_MEMORYTRACKING_H_
 

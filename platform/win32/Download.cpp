@@ -3,7 +3,10 @@
 #include "win32/Download.h"
 
 #include <curl/curl.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,6 +42,12 @@ void SetError(const DownloadOptions* options, const std::string& text) {
 size_t ReceiveBytes(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const size_t bytes = size * count;
+  const int64_t limit = transfer->options != nullptr ? transfer->options->maxBytes : 0;
+  if (limit > 0 && transfer->received + static_cast<int64_t>(bytes) > limit) {
+    transfer->sinkFailure = "the transfer is larger than the limit of " + std::to_string(limit) +
+                            " bytes";
+    return 0;
+  }
   if (transfer->storage != nullptr) {
     long appended = transfer->storage->Append(data, static_cast<long>(bytes));
     if (appended < 0 || static_cast<size_t>(appended) != bytes) {
@@ -129,6 +138,14 @@ int Fetch(const char* url, Transfer* transfer) {
   option(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kDownloadConnectTimeoutSeconds));
   option(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kDownloadLowSpeedBytes));
   option(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kDownloadLowSpeedSeconds));
+  if (options != nullptr && options->maxBytes > 0) {
+    // Refused at once when the server announces more.
+    option(curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                            static_cast<curl_off_t>(options->maxBytes)));
+  }
+  if (options != nullptr && options->deadlineSeconds > 0) {
+    option(curl_easy_setopt(curl, CURLOPT_TIMEOUT, options->deadlineSeconds));
+  }
   option(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, ReceiveBytes));
   option(curl_easy_setopt(curl, CURLOPT_WRITEDATA, transfer));
   option(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
@@ -172,23 +189,29 @@ int DownloadUrlToFile(const char* url, const char* fileName, const DownloadOptio
     SetError(options, "no URL or no file name");
     return kDownloadFailed;
   }
-  int fd = open(fileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const std::string partial = std::string(fileName) + kPartialDownloadSuffix;
+  int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
-    SetError(options, std::string("cannot create '") + fileName + "': " + std::strerror(errno));
+    SetError(options, "cannot create '" + partial + "': " + std::strerror(errno));
     return kDownloadFailed;
   }
+  // Held until the file is closed: tells RemoveAbandonedDownloads that this
+  // download still runs.
+  flock(fd, LOCK_EX | LOCK_NB);
   Transfer transfer;
   transfer.fd = fd;
   transfer.options = options;
   int result = Fetch(url, &transfer);
   if (result == kDownloadComplete && fsync(fd) != 0) {
-    SetError(options, std::string("cannot write '") + fileName + "': " + std::strerror(errno));
+    SetError(options, "cannot write '" + partial + "': " + std::strerror(errno));
+    result = kDownloadFailed;
+  }
+  if (result == kDownloadComplete && rename(partial.c_str(), fileName) != 0) {
+    SetError(options, std::string("cannot replace '") + fileName + "': " + std::strerror(errno));
     result = kDownloadFailed;
   }
   // A part of a transfer must never pass for the whole file.
-  if (result != kDownloadComplete && ftruncate(fd, 0) != 0) {
-    // Nothing more can be done; the caller removes the file.
-  }
+  if (result != kDownloadComplete) unlink(partial.c_str());
   if (close(fd) != 0 && result == kDownloadComplete) {
     SetError(options, std::string("cannot write '") + fileName + "': " + std::strerror(errno));
     result = kDownloadFailed;
@@ -205,6 +228,43 @@ int DownloadUrlToStorage(const char* url, StorageIO* storage, const DownloadOpti
   transfer.storage = storage;
   transfer.options = options;
   return Fetch(url, &transfer);
+}
+
+const char kPartialDownloadSuffix[] = ".part";
+
+int RemoveAbandonedDownloads(const std::string& directory, const std::string& prefix) {
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr) return 0;
+  const std::size_t suffixLength = std::strlen(kPartialDownloadSuffix);
+  const std::size_t uniqueLength = 6;
+  int removed = 0;
+  while (const struct dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + uniqueLength + suffixLength ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffixLength, suffixLength, kPartialDownloadSuffix) != 0) {
+      continue;
+    }
+    const std::string partial = directory + "/" + name;
+    const int fd = open(partial.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat status;
+    // A download still running holds its lock; only our own regular files go.
+    const bool abandoned = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                           status.st_uid == geteuid() && flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (abandoned && unlink(partial.c_str()) == 0) {
+      ++removed;
+      const std::string reserved = partial.substr(0, partial.size() - suffixLength);
+      struct stat place;
+      if (lstat(reserved.c_str(), &place) == 0 && S_ISREG(place.st_mode) && place.st_size == 0 &&
+          place.st_uid == geteuid() && unlink(reserved.c_str()) == 0) {
+        ++removed;
+      }
+    }
+    close(fd);
+  }
+  closedir(listing);
+  return removed;
 }
 
 std::string EscapeUrlComponent(const std::string& text) {

@@ -29,6 +29,12 @@ struct DownloadOptions {
   void* progressContext = nullptr;
   // Receives a description of a failure when not null.
   std::string* error = nullptr;
+  // A transfer of more bytes than this fails as soon as it is announced or
+  // received; 0 for no limit.
+  int64_t maxBytes = 0;
+  // A transfer still running after this many seconds fails, however fast
+  // it goes; 0 for no limit.
+  long deadlineSeconds = 0;
 };
 
 // Connection set-up is abandoned after this many seconds.
@@ -38,13 +44,19 @@ const long kDownloadConnectTimeoutSeconds = 15;
 const long kDownloadLowSpeedBytes = 16;
 const long kDownloadLowSpeedSeconds = 60;
 
-// Fetches url into the file fileName, created anew or truncated. Returns
-// kDownloadComplete after a complete transfer, else kDownloadFailed: for a
-// null or empty argument, a file that cannot be written, a URL that is not
-// https, a connection or certificate failure, an HTTP status that is not
-// success, or a transfer that ended early (short of its Content-Length or
-// cut inside the transfer encoding). A failed download leaves the file
-// empty, never holding part of a transfer. options may be null.
+// Fetches url into the file fileName. Returns kDownloadComplete after a
+// complete transfer, else kDownloadFailed: for a null or empty argument, a
+// file that cannot be written, a URL that is not https, a connection or
+// certificate failure, an HTTP status that is not success, a transfer that
+// ended early (short of its Content-Length or cut inside the transfer
+// encoding), or one beyond the limits of options. options may be null.
+//
+// The bytes go to a new file beside it, fileName with kPartialDownloadSuffix
+// appended (created exclusively, mode 0600, and locked while the transfer
+// runs), which takes fileName's place only when the transfer is complete.
+// A failed download removes it and leaves fileName as it was; one that a
+// kill interrupted leaves it behind, and RemoveAbandonedDownloads removes it
+// later.
 int DownloadUrlToFile(const char* url, const char* fileName,
                       const DownloadOptions* options = nullptr);
 
@@ -54,6 +66,17 @@ int DownloadUrlToFile(const char* url, const char* fileName,
 // transfer: discard it.
 int DownloadUrlToStorage(const char* url, StorageIO* storage,
                          const DownloadOptions* options = nullptr);
+
+// Appended to a download's file name while its bytes arrive.
+extern const char kPartialDownloadSuffix[];
+
+// Removes the files in directory that downloads interrupted by a kill left
+// behind: every "<prefix>XXXXXX.part" (six characters after the prefix, as
+// exclusive files are named) that is a file of this user and that no running
+// download holds, and "<prefix>XXXXXX" beside it when that is an empty file
+// of this user (the place the download had reserved). Other files are never
+// touched. Returns the number of files removed.
+int RemoveAbandonedDownloads(const std::string& directory, const std::string& prefix);
 
 // text percent-encoded for use as one value of a URL query: every byte but
 // the unreserved letters, digits, '-', '.', '_' and '~' becomes %XX.

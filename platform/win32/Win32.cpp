@@ -35,6 +35,7 @@ DebugBreakHook SetDebugBreakHook(DebugBreakHook hook) { return g_debugBreakHook.
 // the owning thread may enter again and must leave as often as it entered.
 struct CriticalSection {
   std::recursive_mutex mutex;
+  std::atomic<int> waiting{0};
 };
 
 CriticalSection* InitializeCriticalSection() { return new CriticalSection; }
@@ -42,7 +43,14 @@ CriticalSection* InitializeCriticalSection() { return new CriticalSection; }
 void DeleteCriticalSection(CriticalSection* section) { delete section; }
 
 void EnterCriticalSection(CriticalSection* section) {
-  if (section != nullptr) section->mutex.lock();
+  if (section == nullptr) return;
+  ++section->waiting;
+  section->mutex.lock();
+  --section->waiting;
+}
+
+int CriticalSectionWaiters(CriticalSection* section) {
+  return section == nullptr ? 0 : section->waiting.load();
 }
 
 void LeaveCriticalSection(CriticalSection* section) {

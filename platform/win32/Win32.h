@@ -23,6 +23,9 @@ CriticalSection* InitializeCriticalSection();
 void DeleteCriticalSection(CriticalSection* section);
 void EnterCriticalSection(CriticalSection* section);
 void LeaveCriticalSection(CriticalSection* section);
+// Threads inside EnterCriticalSection that have not entered yet (for tests
+// that show one thread waiting for another; 0 for null).
+int CriticalSectionWaiters(CriticalSection* section);
 
 // The user's temporary directory ($TMPDIR, else /tmp), without trailing '/'.
 std::string TemporaryDirectory();

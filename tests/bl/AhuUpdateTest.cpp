@@ -3,6 +3,7 @@
 // an empty family, the placement command's height limit, the system type
 // lookup and the family that a scan without a chosen unit type leaves.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -232,6 +233,37 @@ TEST_F(AhuUpdateTest, DatabaseCheckOpensAnotherLocalFileAndRebuildsTheLists) {
       EXPECT_EQ(std::string(library_->DatabasePath), demo);
       EXPECT_EQ(Copy(record_->UnitTypeList), before);
     }
+    EXPECT_EQ(FixedFieldText(record_->DatabaseMessage), "");
+  }
+}
+
+// The open product database deleted, or overwritten by another program,
+// while the library uses it: the library holds what it read, so every
+// later update gives the same lists and results as before.
+TEST_F(AhuUpdateTest, DatabaseDeletedOrOverwrittenWhileInUseKeepsServing) {
+  const std::string demo = std::string(library_->ProgramDirectory) + "/Korrin_19d.qpd";
+  for (const char* change : {"deleted", "overwritten"}) {
+    SCOPED_TRACE(change);
+    const std::string path = korrin_test::MakeTempDir("products") + "/products.qpd";
+    korrin_test::WriteFile(path, korrin_test::ReadFile(demo));
+    CopyFixedText(record_->ZK_DB_Local_Name, path.c_str());
+    record_->VRadioGroupDatabase = 1.0f;
+    EnterCompleteSelection();
+    Update(/*refresh=*/true, /*checkDatabaseA=*/true);
+    ASSERT_EQ(std::string(library_->DatabasePath), path);
+    const std::vector<std::string> units = ListTexts(record_->UnitTypeList);
+    const std::vector<std::string> results = ListTexts(record_->ResultsList);
+    ASSERT_EQ(units.size(), 6u);
+
+    if (std::string(change) == "deleted") {
+      ASSERT_EQ(unlink(path.c_str()), 0);
+    } else {
+      korrin_test::WriteFile(path, "another program's text");
+    }
+    Update(/*refresh=*/true, /*checkDatabaseA=*/true);
+    EXPECT_EQ(ListTexts(record_->UnitTypeList), units);
+    EXPECT_EQ(ListTexts(record_->ResultsList), results);
+    EXPECT_EQ(std::string(library_->DatabasePath), path);
     EXPECT_EQ(FixedFieldText(record_->DatabaseMessage), "");
   }
 }

@@ -148,6 +148,21 @@ TEST(XmlDocumentTest, EveryFailureThrowsOurException) {
   }
 }
 
+// A text that ends inside a multi-byte UTF-8 sequence: the parser must stop
+// at the text's end. The string's storage beyond its end holds markup that
+// would close the element, so reading past the end would be seen as a
+// document that parses.
+TEST(XmlDocumentTest, TextCutInsideAUtf8SequenceEndsAtItsEnd) {
+  for (const char* lead : {"\xC3", "\xE2\x82", "\xF4", "\xF4\x8F\xBF"}) {
+    SCOPED_TRACE(lead);
+    std::string text = std::string("<?xml version=\"1.0\"?><a>") + lead;
+    const std::size_t end = text.size();
+    text += std::string("\0", 1) + "</a></a></a></a>";
+    text.resize(end);  // the bytes behind the terminator stay in the storage
+    EXPECT_THROW(xml::Document().Parse(text), xml::Exception);
+  }
+}
+
 TEST(XmlDocumentTest, AParseFailureNamesTheFileAndPlace) {
   const std::string path = WriteTempFile("broken.xml", "<a>\n  <b x=\"1\">\n</a>\n");
   xml::Document document;
@@ -364,6 +379,22 @@ TEST_F(DuctworkSystemsTest, ReadsTheSystemsAndEndsQuietlyAtDamage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Read(c.text), c.expected);
+  }
+}
+
+// Files that end inside a UTF-8 sequence read as damaged, and the reader
+// never looks beyond their end (the memory check runs this test under
+// valgrind, which sees any read past the loaded text).
+TEST_F(DuctworkSystemsTest, FileCutInsideAUtf8SequenceReadsNothing) {
+  const std::string cut[] = {
+      std::string("\xEF\xBB\xBF<a>\xF4"),
+      std::string("<?xml version=\"1.0\"?><DuctworkSystems>\xF4"),
+      std::string("<?xml version=\"1.0\"?><S><DuctworkSystem ID=\"1\" Name=\"A\" TypeID=\"0\"/>\xE2\x82"),
+      std::string("<S>\r\n\xC3"),
+  };
+  for (const std::string& text : cut) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Read(text), std::vector<System>{});
   }
 }
 

@@ -214,6 +214,41 @@ TEST_F(QModelParametersTest, ARewriteNeverLosesPartsOfALongText) {
     EXPECT_EQ(std::string(buffer.c_str()), c.text);
   }
 
+  // A rewrite whose result the readers would read differently is refused
+  // like one that does not fit: a field that grows past the 127 characters
+  // a reader scans, or a text that grows past the reader's work copy.
+  const struct {
+    const char* name;
+    std::string text;
+    const char* key;
+    int value;
+    bool applied;
+  } growing[] = {
+      {"field of 123 grows to 128", "A=1;K" + std::string(119, 'x') + "=12;", "K", 1234567,
+       false},
+      {"field of 123 grows to 127", "A=1;K" + std::string(119, 'x') + "=12;", "K", 123456, true},
+      {"text grows past the work copy",
+       [] {
+         std::string text;
+         for (int i = 0; i < 127; ++i) text += "P" + std::to_string(1000 + i) + "=1;";
+         return text.substr(0, text.size() - 3) + "=12;";  // 1,017 characters
+       }(),
+       "P1126", -2147483647, false},
+  };
+  for (const auto& c : growing) {
+    SCOPED_TRACE(c.name);
+    std::string buffer = c.text;
+    buffer.resize(2048, '\0');
+    EXPECT_EQ(library_->SetQModelIntParam(&buffer[0], 2048, c.key, c.value), c.applied);
+    int readBack = 0;
+    if (c.applied) {
+      EXPECT_TRUE(library_->GetQModelIntParam(buffer.c_str(), c.key, &readBack));
+      EXPECT_EQ(readBack, c.value);
+    } else {
+      EXPECT_EQ(std::string(buffer.c_str()), c.text);
+    }
+  }
+
   char text[32];
   CopyFixedText(text, sizeof(text), "TYP=R;");
   EXPECT_FALSE(library_->SetQModelCharParam(text, sizeof(text), "TYP", ';'));

@@ -121,8 +121,8 @@ TEST_F(SettingsAndOutputTest, DuctworkFileIsKeptAndOneThatGivesNoSystemsIsNamed)
     std::string file;
     std::string problem;
   } cases[] = {
-      {directory + "/missing.xml", "does not exist"},
-      {directory, "is a directory, not a file"},
+      {directory + "/missing.xml", "cannot be read (No such file or directory)"},
+      {directory, "cannot be read (it is a directory)"},
       {notXml, "is not an XML file"},
       {broken, "holds no ductwork systems"},
   };

@@ -4,6 +4,7 @@
 // the parts whose size does not depend on the pointer width.
 #include <cstddef>
 
+#include "ModelLib/GeometryLib.h"
 #include "korrin/C_BLDll.h"
 
 #define KORRIN_AT(type, field, offset) \
@@ -25,7 +26,21 @@ static_assert(sizeof(DuctworkSystemList) == 16, "a ductwork system sequence occu
 static_assert(alignof(DuctworkSystemList) == 1, "a sequence may sit at any offset");
 static_assert(sizeof(bool) == 1, "bool is one byte");
 
+// Geometry nodes: the export copies them byte for byte, so they are 28
+// bytes in both builds, with the doubles right after the two words.
+static_assert(sizeof(GeomNode) == 28, "a geometry node is 28 bytes");
+KORRIN_AT(GeomNode, kind, 0);
+KORRIN_AT(GeomNode, tag, 2);
+KORRIN_AT(GeomNode, data, 4);
+static_assert(sizeof(GeomNode{}.data) == 24, "a node's data is 24 bytes");
+static_assert(offsetof(GeomList, nodes) == 0, "node array first");
+
 #if __SIZEOF_POINTER__ == 4
+
+// The geometry container: three 32-bit words.
+static_assert(sizeof(GeomList) == 12, "GeomList is three 32-bit words");
+KORRIN_AT(GeomList, count, 4);
+KORRIN_AT(GeomList, capacity, 8);
 
 // DlgVar
 KORRIN_AT(DlgVar, Reserved, 0);

@@ -4,12 +4,16 @@
 // Also the exclusive temporary files the downloads go to.
 #include "win32/Download.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "UtilityLib/StorageIO.h"
 #include "support/TestPortal.h"
@@ -32,7 +36,8 @@ class DownloadTest : public testing::Test {
     caBundle_ = portal_->CaBundle();
     options_.caBundle = caBundle_.c_str();
     options_.error = &error_;
-    target_ = MakeTempDir("download") + "/target.bin";
+    targetDirectory_ = MakeTempDir("download");
+    target_ = targetDirectory_ + "/target.bin";
   }
 
   std::string FileUrl() const {
@@ -47,6 +52,7 @@ class DownloadTest : public testing::Test {
   std::string caBundle_;
   std::string error_;
   DownloadOptions options_;
+  std::string targetDirectory_;
   std::string target_;
 };
 
@@ -90,7 +96,8 @@ TEST_F(DownloadTest, CompleteTransferIntoAStorage) {
   storage->ReleaseText(text);
 }
 
-// A transfer cut half-way fails, and the file does not keep the half.
+// A transfer cut half-way fails; the file stays as it was and no part of
+// the transfer is left beside it.
 TEST_F(DownloadTest, CutTransferFailsAndLeavesNoPartOfIt) {
   PortalBehaviour behaviour;
   behaviour.download = "cut";
@@ -98,10 +105,88 @@ TEST_F(DownloadTest, CutTransferFailsAndLeavesNoPartOfIt) {
   WriteFile(target_, "earlier content");
   EXPECT_EQ(DownloadUrlToFile(FileUrl().c_str(), target_.c_str(), &options_), kDownloadFailed);
   EXPECT_FALSE(error_.empty());
-  EXPECT_EQ(ReadFile(target_), "");
+  EXPECT_EQ(ReadFile(target_), "earlier content");
+  EXPECT_EQ(DirectoryEntries(targetDirectory_), std::vector<std::string>{"target.bin"});
 
   std::unique_ptr<StorageIO> storage(StorageIO::Get(3));
   EXPECT_EQ(DownloadUrlToStorage(FileUrl().c_str(), storage.get(), &options_), kDownloadFailed);
+}
+
+// Servers that send without end, too much or too slowly: the transfer
+// fails at its size or time limit, into a file or a storage alike, and
+// leaves nothing behind.
+TEST_F(DownloadTest, TransfersEndAtTheirLimits) {
+  const struct {
+    const char* what;
+    const char* download;
+    int64_t maxBytes;
+    long deadlineSeconds;
+    const char* failure;  // part of the error text
+  } cases[] = {
+      {"endless transfer", "endless", 200000, 0, "limit of 200000 bytes"},
+      {"announced beyond the limit", "serve", 1000, 0, "ize"},
+      {"announced short of what is sent", "short", 1000, 0, "ize"},
+      {"slow drip", "drip", 0, 2, "timed out"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PortalBehaviour behaviour;
+    behaviour.download = c.download;
+    portal_->Configure(behaviour);
+    options_.maxBytes = c.maxBytes;
+    options_.deadlineSeconds = c.deadlineSeconds;
+    WriteFile(target_, "earlier content");
+    error_.clear();
+    EXPECT_EQ(DownloadUrlToFile(FileUrl().c_str(), target_.c_str(), &options_), kDownloadFailed);
+    EXPECT_NE(error_.find(c.failure), std::string::npos) << error_;
+    EXPECT_EQ(ReadFile(target_), "earlier content");
+    EXPECT_EQ(DirectoryEntries(targetDirectory_), std::vector<std::string>{"target.bin"});
+
+    std::unique_ptr<StorageIO> storage(StorageIO::Get(3));
+    ASSERT_EQ(storage->Open("KorrinDbIndex", 2), 0);
+    error_.clear();
+    EXPECT_EQ(DownloadUrlToStorage(FileUrl().c_str(), storage.get(), &options_),
+              kDownloadFailed);
+    EXPECT_NE(error_.find(c.failure), std::string::npos) << error_;
+    if (c.maxBytes > 0) {
+      EXPECT_LE(storage->Size(), static_cast<std::size_t>(c.maxBytes));
+    }
+  }
+}
+
+// A download that a kill interrupted leaves its part behind; the clean-up
+// removes it with the place it had reserved, but never the part of a
+// download that still runs, another user's file, a completed download, or
+// a file of another program.
+TEST(AbandonedDownloadsTest, OnlyAbandonedPartsAndTheirEmptyPlacesGo) {
+  const std::string directory = MakeTempDir("downloads");
+  WriteFile(directory + "/KorrinAAAAAA", "");
+  WriteFile(directory + "/KorrinAAAAAA.part", "half");
+  WriteFile(directory + "/KorrinBBBBBB", "a complete database");
+  WriteFile(directory + "/KorrinBBBBBB.part", "half of a newer one");
+  WriteFile(directory + "/KorrinCCCCCC", "");
+  WriteFile(directory + "/KorrinCCCCCC.part", "still arriving");
+  WriteFile(directory + "/KorrinDDDDDD", "");
+  WriteFile(directory + "/notes.txt", "");
+  WriteFile(directory + "/other.part", "another program's download");
+  WriteFile(directory + "/KorrinFFFFFFF.part", "not a name the downloads use");
+  const int running = open((directory + "/KorrinCCCCCC.part").c_str(), O_RDONLY);
+  ASSERT_GE(running, 0);
+  ASSERT_EQ(flock(running, LOCK_EX), 0);
+  if (geteuid() == 0) {
+    WriteFile(directory + "/KorrinEEEEEE.part", "someone else's");
+    ASSERT_EQ(chown((directory + "/KorrinEEEEEE.part").c_str(), 65534, 65534), 0);
+  }
+
+  EXPECT_EQ(RemoveAbandonedDownloads(directory, "Korrin"), 3);
+  std::vector<std::string> expected = {"KorrinBBBBBB", "KorrinCCCCCC", "KorrinCCCCCC.part",
+                                       "KorrinDDDDDD"};
+  if (geteuid() == 0) expected.push_back("KorrinEEEEEE.part");
+  expected.insert(expected.end(), {"KorrinFFFFFFF.part", "notes.txt", "other.part"});
+  EXPECT_EQ(DirectoryEntries(directory), expected);
+  close(running);
+  EXPECT_EQ(RemoveAbandonedDownloads(directory, "Korrin"), 2);
+  EXPECT_EQ(RemoveAbandonedDownloads(directory + "/missing", "Korrin"), 0);
 }
 
 TEST_F(DownloadTest, FailuresGiveMinus100) {

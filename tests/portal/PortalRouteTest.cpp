@@ -4,7 +4,10 @@
 // in use, switches the record back to the local route and reports text
 // 10038.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 #include "Dialogs/ProductDatabase.h"
 #include "ProductDbLib/ProductDb.h"
 #include "UtilityLib/PRegistryApp.h"
+#include "support/Process.h"
 #include "support/TestPortal.h"
 #include "portal/UpdateFixture.h"
 #include "support/TestEnvironment.h"
@@ -32,8 +36,9 @@ std::string DownloadRequest(const std::string& escapedName) {
 }
 
 // The download files in the temporary directory.
+// The files of the download directory.
 std::vector<std::string> DownloadFiles() {
-  return korrin_test::DirectoryEntries(TemporaryDirectory(), "Korrin", "");
+  return korrin_test::DirectoryEntries(DownloadDirectory(), "Korrin", "");
 }
 
 void WriteSetting(const char* name, const std::string& value) {
@@ -194,6 +199,9 @@ TEST_F(PortalRouteTest, EveryFailureKeepsTheDatabaseInUse) {
        "Korrin_cut.qpd", newest_},
       {"download unanswered", {"answer", PortalAnswer({"Korrin_c.qpd"}), "close"},
        "Korrin_c.qpd", newest_},
+      {"length announced short of the file",
+       {"answer", PortalAnswer({"Korrin_s.qpd"}), "short"}, "Korrin_s.qpd", newest_},
+      {"answer without end", {"endless", "", "serve"}, "", ""},
   };
   const int inUse = OpenDatabaseCount();
   const std::vector<std::string> filesBefore = DownloadFiles();
@@ -217,16 +225,140 @@ TEST_F(PortalRouteTest, EveryFailureKeepsTheDatabaseInUse) {
   }
 }
 
-// Without the test portal's certificate the connection is refused: the
-// certificate is verified.
+// The route's transfers end at their limits: a file beyond its size, a
+// transfer without end, a drip beyond the time allowed. Nothing is kept.
+TEST_F(PortalRouteTest, TransfersBeyondTheLimitsFail) {
+  const struct {
+    const char* what;
+    const char* download;
+    PortalTransferLimits limits;
+  } cases[] = {
+      {"file larger than allowed", "serve", {1 << 20, 60, 1000, 60}},
+      {"file without end", "endless", {1 << 20, 60, 200000, 60}},
+      {"file dripping beyond the deadline", "drip", {1 << 20, 60, int64_t{1} << 30, 2}},
+  };
+  const std::vector<std::string> filesBefore = DownloadFiles();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Offer({"Korrin_20a.qpd"});
+    PortalBehaviour behaviour;
+    behaviour.answer = PortalAnswer({"Korrin_20a.qpd"});
+    behaviour.download = c.download;
+    portal_->Configure(behaviour);
+    SetPortalTransferLimits(c.limits);
+    DatabaseFields fields = PortalFields();
+    EXPECT_EQ(Open(&fields), -2);
+    SetPortalTransferLimits(kPortalTransferLimits);
+    EXPECT_EQ(library_->DatabaseHandle, handle_);
+    EXPECT_EQ(std::string(fields.message), Text(kTextPortalRouteFailed));
+    EXPECT_EQ(DownloadFiles(), filesBefore);
+  }
+}
+
+// An earlier download is opened again only while nobody else can have
+// changed it: another user's file, a file others may write, or one in a
+// directory others may write is refused without a network access, kept
+// where it is, and forgotten by the record.
+TEST_F(PortalRouteTest, EarlierDownloadOthersCouldChangeIsRefused) {
+  Offer({"Korrin_20a.qpd"});
+  struct Case {
+    const char* what;
+    bool (*spoil)(const std::string& file);
+  };
+  std::vector<Case> cases = {
+      {"file others may write", [](const std::string& f) { return chmod(f.c_str(), 0646) == 0; }},
+      {"file its group may write",
+       [](const std::string& f) { return chmod(f.c_str(), 0660) == 0; }},
+      {"directory others may write",
+       [](const std::string& f) {
+         return chmod(f.substr(0, f.rfind('/')).c_str(), 0777) == 0;
+       }},
+      {"symbolic link",
+       [](const std::string& f) {
+         const std::string target = f + ".target";
+         return rename(f.c_str(), target.c_str()) == 0 && symlink(target.c_str(), f.c_str()) == 0;
+       }},
+  };
+  if (geteuid() == 0) {
+    cases.push_back({"file of another user",
+                     [](const std::string& f) { return chown(f.c_str(), 65534, 65534) == 0; }});
+    cases.push_back({"directory of another user", [](const std::string& f) {
+                       return chown(f.substr(0, f.rfind('/')).c_str(), 65534, 65534) == 0;
+                     }});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string planted = CompileDatabase("Korrin", "PLANTED");
+    ASSERT_TRUE(c.spoil(planted));
+    DatabaseFields fields = PortalFields();
+    fields.SetDownloadPath(planted);
+    EXPECT_EQ(Open(&fields), -2);
+    EXPECT_TRUE(portal_->Requests().empty());
+    EXPECT_EQ(library_->DatabaseHandle, handle_);
+    EXPECT_TRUE(PathExists(planted));
+    EXPECT_EQ(std::string(fields.downloadPath), "");
+    EXPECT_TRUE(reports_->Saw({"earlier download", planted})) << reports_->Messages();
+  }
+}
+
+// A download killed half-way leaves its part in the download directory;
+// the library's next start removes it.
+TEST_F(PortalRouteTest, DownloadKilledHalfWayIsRemovedAtTheNextStart) {
+  Offer({"Korrin_20a.qpd"});
+  PortalBehaviour behaviour;
+  behaviour.answer = PortalAnswer({"Korrin_20a.qpd"});
+  behaviour.download = "drip";
+  portal_->Configure(behaviour);
+  const std::vector<std::string> filesBefore = DownloadFiles();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    DatabaseFields fields = PortalFields();
+    Open(&fields);
+    _exit(0);
+  }
+  // Wait until the transfer runs, then kill the program in the middle of it.
+  std::vector<std::string> parts;
+  for (int i = 0; i < 600 && parts.empty(); ++i) {
+    usleep(50000);
+    parts = DirectoryEntries(DownloadDirectory(), "Korrin", ".part");
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  ASSERT_EQ(parts.size(), 1u) << "the download did not start";
+  EXPECT_NE(DownloadFiles(), filesBefore);
+
+  C_BLDll* next = C_BLDll::Create(0, nullptr);
+  ASSERT_NE(next, nullptr);
+  C_BLDll::Dispose(next);
+  EXPECT_EQ(DownloadFiles(), filesBefore);
+}
+
+// A portal whose certificate is outside the trusted bundle is refused
+// before any request: with the system's authorities, and with a bundle of
+// another authority.
 TEST_F(PortalRouteTest, UntrustedPortalIsRefused) {
   Offer({"Korrin_20a.qpd"});
-  unsetenv("KORRIN_PORTAL_CA_BUNDLE");
-  DatabaseFields fields = PortalFields();
-  EXPECT_EQ(Open(&fields), -2);
-  EXPECT_TRUE(portal_->Requests().empty());
-  EXPECT_EQ(library_->DatabaseHandle, handle_);
-  EXPECT_TRUE(reports_->Saw({"Update portal", "certificate"})) << reports_->Messages();
+  const std::string other = MakeTempDir("other-ca");
+  const ProcessResult made = RunProcess(
+      "/usr/bin/openssl",
+      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+       "-keyout", other + "/key.pem", "-out", other + "/cert.pem", "-days", "2", "-subj",
+       "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+  ASSERT_EQ(made.exitCode, 0) << made.errors;
+  for (const std::string& bundle : {std::string(), other + "/cert.pem"}) {
+    SCOPED_TRACE(bundle.empty() ? "the system's authorities" : "another authority");
+    if (bundle.empty()) {
+      unsetenv("KORRIN_PORTAL_CA_BUNDLE");
+    } else {
+      setenv("KORRIN_PORTAL_CA_BUNDLE", bundle.c_str(), 1);
+    }
+    DatabaseFields fields = PortalFields();
+    EXPECT_EQ(Open(&fields), -2);
+    EXPECT_TRUE(portal_->Requests().empty());
+    EXPECT_EQ(library_->DatabaseHandle, handle_);
+    EXPECT_TRUE(reports_->Saw({"Update portal", "certificate"})) << reports_->Messages();
+  }
 }
 
 // A file left at the download path that is no database is not deleted: it

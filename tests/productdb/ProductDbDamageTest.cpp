@@ -2,7 +2,6 @@
 // and one error report that names the file and the problem, never a crash.
 // Inconsistent databases are made by editing a compiled fixture with SQL.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <random>
 #include <string>
@@ -25,16 +24,7 @@ const char kFixture[] = R"({"format": "korrin-products/1", "records": [
     "1650": {"struct": "i16 i16 i16 f32 f32 f32 f32", "elements": [[0, 0, 0, 50, 400, 0, 300]]}}},
   {"class": "QMD", "key": "M", "model": {"text": "box"}}]})";
 
-void RunSql(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* message = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-  const std::string text = message ? message : "";
-  sqlite3_free(message);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << text;
-}
+using korrin_test::RunSqlOnFile;
 
 // Opens path expecting failure code and one error report holding the path
 // and the problem text.
@@ -59,7 +49,7 @@ TEST(ProductDbDamageTest, UnreadableAndForeignFiles) {
   korrin_test::WriteFile(dir + "/empty.qpd", "");
   korrin_test::WriteFile(dir + "/noise.qpd", noise);
   korrin_test::WriteFile(dir + "/text.qpd", "SQLite format 2 is not what this is\n");
-  RunSql(dir + "/foreign.qpd", "CREATE TABLE t(x); INSERT INTO t VALUES(1);");
+  RunSqlOnFile(dir + "/foreign.qpd", "CREATE TABLE t(x); INSERT INTO t VALUES(1);");
 
   const struct {
     std::string file;
@@ -168,7 +158,7 @@ TEST(ProductDbDamageTest, InconsistentContent) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = korrin_test::CompileProductFixture(kFixture, "fixture.qpd", korrin_test::MakeTempDir("pdb-damaged"));
-    RunSql(path, c.sql);
+    RunSqlOnFile(path, c.sql);
     ExpectRejected(path, c.code, c.problem);
   }
 }

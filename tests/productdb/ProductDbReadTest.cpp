@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ProductDbLib/ProductDb.h"
@@ -271,6 +272,17 @@ TEST_F(ProductDbReadTest, FamilyMembersInSourceOrder) {
   EXPECT_TRUE(members.empty());
   EXPECT_EQ(pdb_get_family_members(handle_, "QMD", "FAM", &members), 0);
   EXPECT_EQ(pdb_get_family_members(handle_, "AFA", "FAM", nullptr), 2);
+
+  // The same keys without copies, as views into the open database.
+  const std::string_view* keys = nullptr;
+  ASSERT_EQ(pdb_get_family_member_keys(handle_, "AFA", "FAM  ", &keys), 2);
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys[0], "UNIT R");
+  EXPECT_EQ(keys[1], "UNIT L");
+  EXPECT_EQ(pdb_get_family_member_keys(handle_, "AFA", "UNIT R", &keys), 0);
+  EXPECT_EQ(keys, nullptr);
+  EXPECT_EQ(pdb_get_family_member_keys(-1, "AFA", "FAM", &keys), 0);
+  EXPECT_EQ(pdb_get_family_member_keys(handle_, "AFA", "FAM", nullptr), 2);
 }
 
 TEST_F(ProductDbReadTest, ModelDataIsATrackedCopy) {

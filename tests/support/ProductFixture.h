@@ -5,6 +5,7 @@
 #define KORRIN_TESTS_SUPPORT_PRODUCTFIXTURE_H_
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 
@@ -25,6 +26,20 @@ inline std::string CompileProductFixture(const std::string& json,
   bool compiled = qpdc::CompileProductJsonText("fixture.json", json, path, &error);
   EXPECT_TRUE(compiled) << error;
   return compiled ? path : std::string();
+}
+
+// Runs SQL statements on the database file at path (to edit a compiled
+// fixture into a shape the compiler would not write); a failure fails the
+// test.
+inline void RunSqlOnFile(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+  const std::string text = message ? message : "";
+  sqlite3_free(message);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << text;
 }
 
 }  // namespace korrin_test

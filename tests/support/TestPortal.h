@@ -15,9 +15,9 @@ namespace korrin_test {
 
 // How the portal answers; see tests/portal/server/portal.py.
 struct PortalBehaviour {
-  std::string query = "answer";    // "answer" or "close"
+  std::string query = "answer";    // "answer", "close" or "endless"
   std::string answer;              // XML text of the update query's answer
-  std::string download = "serve";  // "serve", "cut" or "close"
+  std::string download = "serve";  // "serve", "cut", "close", "short", "drip" or "endless"
 };
 
 class TestPortal {

@@ -2,6 +2,7 @@
 // and the handling of blocks that were not made here.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,76 @@ TEST_F(MemoryTrackingTest, LeakReportListsOnlyNamedBlocks) {
   report = LeakReportText(&after);
   EXPECT_EQ(after, before);
   EXPECT_EQ(report.find("LeakProbe"), std::string::npos);
+}
+
+TEST_F(MemoryTrackingTest, ABlockRenamedByReallocIsReportedUnderItsNewName) {
+  std::size_t before = 0;
+  LeakReportText(&before);
+  const std::size_t bytes = MT_LiveBytes();
+  // Anonymous, then named: from then on in the report, contents kept.
+  auto* block = static_cast<char*>(MT_Alloc(10, nullptr, 0));
+  ASSERT_NE(block, nullptr);
+  std::memcpy(block, "123456789", 10);
+  block = static_cast<char*>(MT_Realloc(block, 40, "Bl/Renamed.cpp", 7));
+  ASSERT_NE(block, nullptr);
+  EXPECT_STREQ(block, "123456789");
+  std::size_t during = 0;
+  std::string report = LeakReportText(&during);
+  EXPECT_EQ(during, before + 1);
+  EXPECT_NE(report.find("Bl/Renamed.cpp:7 40 bytes\n"), std::string::npos) << report;
+  EXPECT_EQ(MT_LiveBytes(), bytes + 40);
+
+  // Named, then without a name: out of the report, still counted.
+  block = static_cast<char*>(MT_Realloc(block, 20, nullptr, 0));
+  ASSERT_NE(block, nullptr);
+  EXPECT_STREQ(block, "123456789");
+  report = LeakReportText(&during);
+  EXPECT_EQ(during, before);
+  EXPECT_EQ(report.find("Renamed"), std::string::npos);
+  EXPECT_EQ(MT_LiveBytes(), bytes + 20);
+  MT_Free(block, nullptr, 0);
+  EXPECT_EQ(MT_LiveBytes(), bytes);
+}
+
+TEST_F(MemoryTrackingTest, LeakReportIsExactWhileOtherThreadsAllocate) {
+  std::size_t before = 0;
+  LeakReportText(&before);
+  const std::size_t blocks = MT_LiveBlocks();
+  std::atomic<bool> stop{false};
+  // Churn of anonymous and named blocks that are all freed again.
+  std::vector<std::thread> churn;
+  for (int t = 0; t < 3; ++t) {
+    churn.emplace_back([&stop] {
+      while (!stop.load()) {
+        void* anonymous = MT_Alloc(16, nullptr, 0);
+        void* named = MT_Alloc(24, "churn", 1);
+        named = MT_Realloc(named, 48, "churn", 2);
+        MT_Free(anonymous, nullptr, 0);
+        MT_Free(named, "churn", 3);
+      }
+    });
+  }
+  // Blocks left alive on purpose, each named once.
+  std::vector<void*> kept;
+  for (int i = 0; i < 50; ++i) kept.push_back(MT_Alloc(8, "kept", i));
+  for (int round = 0; round < 20; ++round) {
+    std::size_t count = 0;
+    const std::string report = LeakReportText(&count);
+    std::size_t keptLines = 0;
+    for (std::size_t at = report.find("kept:"); at != std::string::npos;
+         at = report.find("kept:", at + 1)) {
+      ++keptLines;
+    }
+    EXPECT_EQ(keptLines, 50u);
+  }
+  stop.store(true);
+  for (std::thread& thread : churn) thread.join();
+  std::size_t after = 0;
+  LeakReportText(&after);
+  EXPECT_EQ(after, before + 50);
+  EXPECT_EQ(MT_LiveBlocks(), blocks + 50);
+  for (void* block : kept) MT_Free(block, "kept", 0);
+  EXPECT_EQ(MT_LiveBlocks(), blocks);
 }
 
 TEST_F(MemoryTrackingTest, CountsLiveBlocksAndBytes) {

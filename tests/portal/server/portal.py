@@ -11,11 +11,15 @@ start-up. Everything lives in one working directory (--dir):
   requests.log       one line per request: its path and query as received
 
 config.json (every member optional):
-  "query":    "answer" (default) or "close": close the connection unanswered
+  "query":    "answer" (default), "close": close the connection unanswered,
+              or "endless": an answer without a length that never ends
   "answer":   the XML text of the answer to the update query, sent as UTF-16
               little-endian with a byte order mark
   "download": "serve" (default), "cut": announce the whole file but send
-              half of it and drop the connection, or "close"
+              half of it and drop the connection, "close", "short": announce
+              half the file's length but send all of it, "drip": announce the
+              whole file and send it one byte every 0.1 s, or "endless":
+              bytes without a length that never end
 
 The download page answers 400 unless its file value arrived percent-encoded
 the way a URL query value must be (every byte but letters, digits and -._~).
@@ -80,6 +84,15 @@ class PortalHandler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(body)
         self.wfile.flush()
 
+    def send_endless(self, block, first=b""):
+        """Sends first, then block again and again until the client leaves."""
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.end_headers()
+        self.wfile.write(first)
+        while True:
+            self.wfile.write(block)
+
     def do_GET(self):
         self.record()
         page, _, query = self.path.partition("?")
@@ -97,6 +110,10 @@ class PortalHandler(http.server.BaseHTTPRequestHandler):
             return
         if config.get("query", "answer") == "close":
             self.close_connection = True
+            return
+        if config.get("query", "answer") == "endless":
+            self.send_endless(("<Updates>" + "<products/>" * 4096).encode("utf-16-le"),
+                              b"\xff\xfe")
             return
         text = config.get("answer", "")
         body = b"\xff\xfe" + text.encode("utf-16-le", "surrogatepass")
@@ -121,8 +138,25 @@ class PortalHandler(http.server.BaseHTTPRequestHandler):
         if mode == "close":
             self.close_connection = True
             return
+        if mode == "endless":
+            self.send_endless(b"\x00not a database\xff" * 4096)
+            return
         with open(path, "rb") as f:
             body = f.read()
+        if mode == "short":
+            self.send_bytes(200, body, "application/octet-stream", announced=len(body) // 2)
+            self.close_connection = True
+            return
+        if mode == "drip":
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            for i in range(len(body)):
+                self.wfile.write(body[i:i + 1])
+                self.wfile.flush()
+                time.sleep(0.1)
+            return
         if mode == "cut":
             self.send_bytes(200, body[: len(body) // 2], "application/octet-stream",
                             announced=len(body))

@@ -1,0 +1,186 @@
+#include "MainUIWin/AhuDiagrams.h"
+
+#include <strings.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "MainUIWin/Commands.h"
+#include "MainUIWin/DialogView.h"
+#include "UtilityLib/Drawing.h"
+#include "UtilityLib/ImageTarget.h"
+
+const FlagDescription kFanDiagramOption = {"fan-diagram", "FILE",
+                                           "draw the selected unit's fan diagram (.png or .svg)"};
+const FlagDescription kSoundDiagramOption = {
+    "sound-diagram", "FILE", "draw its sound diagram at the supply flow (.png or .svg)"};
+const FlagDescription kDiagramSizeOption = {"diagram-size", "WxH",
+                                            "size of the diagrams in pixels (default 800x600)"};
+
+namespace {
+
+// Smallest diagram that still leaves room for its labels.
+const int kMinWidth = 320;
+const int kMinHeight = 240;
+
+bool FormatOf(const std::string& path, ImageFormat* format) {
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
+  const std::string extension = path.substr(dot + 1);
+  if (strcasecmp(extension.c_str(), "png") == 0) {
+    *format = kImageFormatPng;
+    return true;
+  }
+  if (strcasecmp(extension.c_str(), "svg") == 0) {
+    *format = kImageFormatSvg;
+    return true;
+  }
+  return false;
+}
+
+bool ParseFile(const Arguments& args, const FlagDescription& option,
+               const std::string& workingDirectory, std::string* path, std::string* error) {
+  if (!args.Has(option.name)) return true;
+  std::string value = args.Value(option.name);
+  ImageFormat format;
+  if (value.empty() || !FormatOf(value, &format)) {
+    *error = std::string("--") + option.name + ": '" + value + "' does not end in .png or .svg";
+    return false;
+  }
+  // The library works in its program directory: a relative path is made
+  // absolute against the directory the user started in.
+  *path = value[0] == '/' || workingDirectory.empty() ? value : workingDirectory + "/" + value;
+  return true;
+}
+
+bool ParsePositive(const std::string& text, int* value) {
+  if (text.empty() || text.size() > 6 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  *value = std::atoi(text.c_str());
+  return true;
+}
+
+// The unit the record has selected: the chosen unit type stands in the list
+// with the family the record's unit belongs to. A list without units (its
+// one item says none was found) selects none, whatever the record's unit
+// fields still hold.
+bool UnitSelected(const DlgVar* record) {
+  if (ItemText(record->ID).empty() || ItemText(record->ClassID).empty()) return false;
+  for (const ComboListData* item : ListItems(record->UnitTypeList)) {
+    if (item->Value == record->VSelectedUnitType) {
+      const std::string family = ItemText(item->FamilyID);
+      return !family.empty() && family == ItemText(record->FamilyID);
+    }
+  }
+  return false;
+}
+
+// Draws one diagram into path; false (reported) when it was not written.
+bool DrawOne(C_BLDll* library, const DlgVar* record, const DiagramRequest& request, bool fan,
+             const std::string& path) {
+  ImageFormat format = kImageFormatPng;
+  FormatOf(path, &format);
+  ImageTarget target = ImageTargetForFile(path.c_str(), format);
+  const std::string classId = ItemText(record->ClassID), id = ItemText(record->ID);
+  const double flow = record->SupplyAirflowLs;
+  const char* what = fan ? "fan diagram" : "sound diagram";
+  const int result =
+      fan ? library->DrawDiagram(nullptr, &target, 0, 0, request.width, request.height,
+                                 classId.c_str(), id.c_str(), flow, true)
+          : library->DrawL2Diagram(nullptr, &target, 0, 0, request.width, request.height,
+                                   classId.c_str(), id.c_str(), flow);
+  if (result == -2 && !fan) {
+    std::fprintf(stderr, "Korrin ahu: %s has no sound data; no sound diagram was written\n",
+                 id.c_str());
+    return false;
+  }
+  if (result == -3 && !fan) {
+    std::fprintf(stderr,
+                 "Korrin ahu: %g l/s lies outside the fan curves or sound data of %s; no "
+                 "sound diagram was written\n",
+                 flow, id.c_str());
+    return false;
+  }
+  if (result < 0) {
+    std::fprintf(stderr, "Korrin ahu: the %s of %s at %g l/s could not be drawn (%d)\n", what,
+                 id.c_str(), flow, result);
+    return false;
+  }
+  if (target.result != kImageDelivered) {
+    std::fprintf(stderr, "Korrin ahu: the %s could not be written to %s%s%s\n", what, path.c_str(),
+                 target.errorNumber != 0 ? ": " : "",
+                 target.errorNumber != 0 ? std::strerror(target.errorNumber) : "");
+    return false;
+  }
+  std::fprintf(stderr, "Korrin ahu: %s of %s at %g l/s written to %s\n", what, id.c_str(), flow,
+               path.c_str());
+  return true;
+}
+
+}  // namespace
+
+bool ParseDiagramRequest(const Arguments& args, const std::string& workingDirectory,
+                         DiagramRequest* request, std::string* error) {
+  if (!ParseFile(args, kFanDiagramOption, workingDirectory, &request->fanFile, error) ||
+      !ParseFile(args, kSoundDiagramOption, workingDirectory, &request->soundFile, error)) {
+    return false;
+  }
+  if (!request->fanFile.empty() && request->fanFile == request->soundFile) {
+    *error = "--fan-diagram and --sound-diagram name the same file";
+    return false;
+  }
+  if (args.Has(kDiagramSizeOption.name)) {
+    const std::string size = args.Value(kDiagramSizeOption.name);
+    const std::size_t x = size.find_first_of("xX");
+    int width = 0, height = 0;
+    if (x == std::string::npos || !ParsePositive(size.substr(0, x), &width) ||
+        !ParsePositive(size.substr(x + 1), &height)) {
+      *error = "--diagram-size: '" + size + "' is not WIDTHxHEIGHT in pixels, like 800x600";
+      return false;
+    }
+    if (width < kMinWidth || height < kMinHeight || width > kMaxImageSide ||
+        height > kMaxImageSide) {
+      *error = "--diagram-size: " + size + " is outside " + std::to_string(kMinWidth) + "x" +
+               std::to_string(kMinHeight) + " to " + std::to_string(kMaxImageSide) + "x" +
+               std::to_string(kMaxImageSide);
+      return false;
+    }
+    request->width = width;
+    request->height = height;
+  }
+  return true;
+}
+
+int DrawAhuDiagrams(C_BLDll* library, const DlgVar* record, const DiagramRequest& request) {
+  if (!request.Any()) return kExitOk;
+  if (!UnitSelected(record)) {
+    std::fprintf(stderr,
+                 "Korrin ahu: no unit is selected for these inputs, so no diagram was "
+                 "drawn\n");
+    return kExitFailure;
+  }
+  const double flow = record->SupplyAirflowLs;
+  if (!(flow > 0)) {
+    std::fprintf(stderr,
+                 "Korrin ahu: the diagrams need a supply flow above 0 (--supply-flow); "
+                 "no diagram was drawn\n");
+    return kExitFailure;
+  }
+  // Only the flow reaches the diagrams; they mark the operating point on the
+  // highest fan step's curve, which the user should know beside the results.
+  std::fprintf(stderr,
+               "Korrin ahu: the diagrams receive the flow only: they show %g l/s on the highest "
+               "fan step's curve; the step selected for the pressures is in the results\n",
+               flow);
+  bool ok = true;
+  if (!request.fanFile.empty()) ok = DrawOne(library, record, request, true, request.fanFile) && ok;
+  if (!request.soundFile.empty()) {
+    ok = DrawOne(library, record, request, false, request.soundFile) && ok;
+  }
+  return ok ? kExitOk : kExitFailure;
+}

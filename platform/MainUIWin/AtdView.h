@@ -1,0 +1,27 @@
+// What the air terminal device dialog shows, as text for a terminal and as
+// JSON for scripts, and why its placement command is disabled.
+#ifndef KORRIN_MAINUIWIN_ATDVIEW_H_
+#define KORRIN_MAINUIWIN_ATDVIEW_H_
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "korrin/C_BLDll.h"
+
+// The longest user code the library accepts, in bytes.
+const std::size_t kUserCodeLimit = 10;
+
+// Why the record's placement command is disabled, one plain reason each
+// (no supply air flow, no user code, a user code too long); empty when the
+// command is enabled.
+std::vector<std::string> PlacementObstacles(const AirTerminalDeviceDlgVar* record);
+
+// The lists with their choices, the inputs, the device's identity, the
+// results lines and whether it can be placed.
+void PrintAtd(C_BLDll* library, const AirTerminalDeviceDlgVar* record);
+
+// The same as data (documented in docs/command-line.md).
+nlohmann::json AtdToJson(const AirTerminalDeviceDlgVar* record);
+
+#endif  // KORRIN_MAINUIWIN_ATDVIEW_H_

@@ -1,0 +1,23 @@
+// Model geometry as files a 3D viewer opens: Wavefront OBJ (text) and
+// binary STL, both in millimetres, and the replace-safe writing of any
+// output file of the front-end.
+#ifndef KORRIN_MAINUIWIN_MODELFILES_H_
+#define KORRIN_MAINUIWIN_MODELFILES_H_
+
+#include <string>
+
+#include "ModelLib/GeometryLib.h"
+
+// The OBJ text of the geometry: its vertices and triangles as one object
+// named name, and its connection points as comment lines.
+std::string ModelAsObj(const GeomList& geometry, const std::string& name);
+// The binary STL bytes of the geometry's triangles (80-byte header with
+// name, little-endian counts and floats).
+std::string ModelAsStl(const GeomList& geometry, const std::string& name);
+
+// Writes bytes to path through a new temporary file beside it that replaces
+// the target only when complete, so a failed write never leaves a partial
+// file. False with the reason in *error.
+bool WriteOutputFile(const std::string& path, const std::string& bytes, std::string* error);
+
+#endif  // KORRIN_MAINUIWIN_MODELFILES_H_

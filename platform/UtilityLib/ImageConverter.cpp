@@ -1,0 +1,181 @@
+// The image converter: drawing goes into a Cairo recording surface, which
+// keeps it as vector operations; delivery replays it once onto a white PNG
+// or SVG surface. So one drawing serves every format, and an SVG keeps its
+// lines and text as vectors.
+#include <cairo-svg.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "UtilityLib/Drawing.h"
+#include "UtilityLib/ImageTarget.h"
+#include "UtilityLib/MemoryTracking.h"
+#include "UtilityLib/WholeFile.h"
+#include "win32/DeviceContext.h"
+
+namespace {
+
+const char kSource[] = "UtilityLib\\ImageConverter";
+
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Paints white and then the recording onto surface; false on a Cairo error.
+bool Replay(cairo_surface_t* surface, cairo_surface_t* recording) {
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_set_source_surface(cr, recording, 0, 0);
+  cairo_paint(cr);
+  bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  return ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+}
+
+bool EncodePng(cairo_surface_t* recording, int width, int height, std::string* out) {
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  bool ok = Replay(image, recording) &&
+            cairo_surface_write_to_png_stream(image, AppendToString, out) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(image);
+  return ok;
+}
+
+bool EncodeSvg(cairo_surface_t* recording, int width, int height, std::string* out) {
+  cairo_surface_t* svg = cairo_svg_surface_create_for_stream(AppendToString, out, width, height);
+  bool ok = Replay(svg, recording);
+  cairo_surface_finish(svg);
+  ok = ok && cairo_surface_status(svg) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(svg);
+  return ok;
+}
+
+// Writes bytes to a new file in path's directory and renames it over path.
+// 0, or the errno of the failing step.
+int WriteFileAtomically(const std::string& path, const std::string& bytes) {
+  std::string temporary = path + ".XXXXXX";
+  int fd = mkstemp(&temporary[0]);
+  if (fd < 0) return errno;
+  int failure = 0;
+  if (fchmod(fd, 0644) != 0 || !WriteWholeBuffer(fd, bytes.data(), bytes.size()) ||
+      fsync(fd) != 0) {
+    failure = errno;
+  }
+  if (close(fd) != 0 && failure == 0) failure = errno;
+  if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
+  if (failure != 0) unlink(temporary.c_str());
+  return failure;
+}
+
+class ImageConverter : public IImgConvert {
+ public:
+  ~ImageConverter() override { Reset(); }
+
+  KorrinDeviceContext CreateDrawingContext(int width, int height) override {
+    Reset();
+    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
+      return nullptr;
+    }
+    cairo_rectangle_t extents = {0, 0, static_cast<double>(width), static_cast<double>(height)};
+    recording_ = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+    cairo_t* cr = cairo_create(recording_);
+    // The picture starts white, whatever part of it the drawing covers.
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    context_ = CreateDeviceContext(cr);
+    cairo_destroy(cr);  // the device context holds its own reference
+    if (context_ == nullptr) {
+      Reset();
+      return nullptr;
+    }
+    width_ = width;
+    height_ = height;
+    return context_;
+  }
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+
+  int Deliver(void* imageTarget) override {
+    ImageTarget* target = static_cast<ImageTarget*>(imageTarget);
+    if (target == nullptr) return kImageBadTarget;
+    target->errorNumber = 0;
+    target->result = Store(target);
+    return target->result;
+  }
+
+ private:
+  int Store(ImageTarget* target) {
+    if (context_ == nullptr) return kImageNotDelivered;
+    const bool toFile = target->kind == kImageTargetFile;
+    if (!toFile && target->kind != kImageTargetMemory) return kImageBadTarget;
+    const int format = toFile ? target->format : kImageFormatPng;
+    if (format != kImageFormatPng && format != kImageFormatSvg) return kImageBadTarget;
+    if (toFile && (target->path == nullptr || *target->path == '\0')) return kImageBadTarget;
+
+    cairo_surface_flush(recording_);
+    std::string bytes;
+    const bool encoded = format == kImageFormatPng ? EncodePng(recording_, width_, height_, &bytes)
+                                                   : EncodeSvg(recording_, width_, height_, &bytes);
+    if (!encoded) return kImageEncodeFailed;
+    if (toFile) {
+      target->errorNumber = WriteFileAtomically(target->path, bytes);
+      return target->errorNumber == 0 ? kImageDelivered : kImageWriteFailed;
+    }
+    FreeImageTargetBytes(target);
+    target->bytes = static_cast<unsigned char*>(MT_Alloc(bytes.size(), kSource, __LINE__));
+    if (target->bytes == nullptr) return kImageEncodeFailed;
+    std::memcpy(target->bytes, bytes.data(), bytes.size());
+    target->size = bytes.size();
+    return kImageDelivered;
+  }
+
+  void Reset() {
+    DeleteDeviceContext(context_);
+    context_ = nullptr;
+    if (recording_ != nullptr) {
+      // Finishing hands back what a replay onto an SVG surface made the
+      // recording hold on to (its fonts), which destroying alone keeps.
+      cairo_surface_finish(recording_);
+      cairo_surface_destroy(recording_);
+    }
+    recording_ = nullptr;
+    width_ = height_ = 0;
+  }
+
+  cairo_surface_t* recording_ = nullptr;
+  DeviceContext* context_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace
+
+IImgConvert::~IImgConvert() {}
+
+IImgConvert* IImgConvert::get() { return new (std::nothrow) ImageConverter(); }
+
+ImageTarget ImageTargetForFile(const char* path, ImageFormat format) {
+  return ImageTarget{kImageTargetFile, format, path, nullptr, 0, kImageNotDelivered, 0};
+}
+
+ImageTarget ImageTargetForMemory() {
+  return ImageTarget{
+      kImageTargetMemory, kImageFormatPng, nullptr, nullptr, 0, kImageNotDelivered, 0};
+}
+
+void FreeImageTargetBytes(ImageTarget* target) {
+  if (target == nullptr || target->bytes == nullptr) return;
+  MT_Free(target->bytes, kSource, __LINE__);
+  target->bytes = nullptr;
+  target->size = 0;
+}

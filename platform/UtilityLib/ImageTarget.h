@@ -1,0 +1,47 @@
+// Where an off-screen picture goes: the agreement between the program that
+// asks for a picture and the image converter that delivers it. The caller
+// fills a target, passes its address through the library untouched, and
+// reads the outcome from it after the drawing call returns.
+//
+// - A file target names a path and a format (PNG or SVG). The picture is
+//   written to a new file beside the path and renamed over it, so a failed
+//   delivery never leaves a truncated picture behind.
+// - A memory target receives the PNG bytes in memory it owns afterwards:
+//   bytes is allocated with MT_Alloc and released with FreeImageTargetBytes
+//   (a later delivery into the same target releases the earlier bytes).
+//
+// result is 0 when the picture was delivered, negative otherwise (see
+// below); the converter sets it on every delivery.
+#ifndef KORRIN_UTILITYLIB_IMAGETARGET_H_
+#define KORRIN_UTILITYLIB_IMAGETARGET_H_
+
+#include <cstddef>
+
+enum ImageTargetKind { kImageTargetFile = 1, kImageTargetMemory = 2 };
+enum ImageFormat { kImageFormatPng = 1, kImageFormatSvg = 2 };
+
+// Results of a delivery.
+const int kImageDelivered = 0;
+const int kImageNotDelivered = -1;  // no delivery has been made into the target yet
+const int kImageBadTarget = -2;     // unknown kind or format, or a file target without a path
+const int kImageEncodeFailed = -3;  // the picture could not be encoded
+const int kImageWriteFailed = -4;   // the file could not be written (errorNumber says why)
+
+struct ImageTarget {
+  int kind;              // ImageTargetKind
+  int format;            // ImageFormat; a memory target is always PNG
+  const char* path;      // file target: the picture's path (borrowed)
+  unsigned char* bytes;  // memory target: the PNG, owned by the target
+  std::size_t size;      // memory target: its length in bytes
+  int result;            // outcome of the last delivery
+  int errorNumber;       // errno of a failed write, else 0
+};
+
+// A target for the file at path in format.
+ImageTarget ImageTargetForFile(const char* path, ImageFormat format);
+// A target for a PNG in memory.
+ImageTarget ImageTargetForMemory();
+// Releases the PNG of a memory target (safe on any target, also twice).
+void FreeImageTargetBytes(ImageTarget* target);
+
+#endif  // KORRIN_UTILITYLIB_IMAGETARGET_H_

@@ -1,0 +1,212 @@
+// "Korrin atd" as a new user meets it: the device chosen by its type with
+// the systems of its kind, the inputs kept between runs, why the device
+// cannot be placed yet, refused inputs that change nothing, the JSON form,
+// and the manual's examples, which must be the program's real output.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+
+namespace korrin_test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+std::string SampleProject() {
+  return std::string(KORRIN_SOURCE_DIR) + "/data/ductwork/sample-project.xml";
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::vector<float> Values(const nlohmann::json& list) {
+  std::vector<float> values;
+  for (const nlohmann::json& item : list) values.push_back(item.value("value", -1.0f));
+  return values;
+}
+
+// The text of the chosen item of a JSON list, "" when none is chosen.
+std::string Chosen(const nlohmann::json& list) {
+  for (const nlohmann::json& item : list) {
+    if (item.value("chosen", false)) return item.value("text", "");
+  }
+  return "";
+}
+
+using AtdCommandTest = ProgramFixture;
+
+TEST_F(AtdCommandTest, ExtractDeviceWithItsSystemsAndTheInputsRememberedForTheNextRun) {
+  const ProcessResult first = Run({"atd", "--type", "extract", "--supply-flow", "40", "--user-code",
+                                   "R101", "--ductwork-file", SampleProject()});
+  ASSERT_EQ(first.exitCode, 0) << first.errors;
+  EXPECT_EQ(first.errors, "");
+  EXPECT_TRUE(Contains(first.output, "                   * LUMAi-D\n")) << first.output;
+  EXPECT_TRUE(Contains(first.output, "Record class:      AED\n"));
+  EXPECT_TRUE(Contains(first.output, "11  ETA-01 Extract air office wing north"));
+  EXPECT_FALSE(Contains(first.output, "SUP-01"));
+  EXPECT_TRUE(Contains(first.output, "Placement:         ready\n"));
+
+  // The second run starts from the first one's inputs, the ductwork file
+  // included.
+  const ProcessResult second = Run({"atd"});
+  ASSERT_EQ(second.exitCode, 0) << second.errors;
+  EXPECT_EQ(second.output, first.output);
+
+  const nlohmann::json json = RunJson({"atd", "--type", "supply", "--system", "2"});
+  EXPECT_EQ(Chosen(json["lists"]["deviceType"]), "LUMA-D");
+  EXPECT_EQ(json["identity"]["classId"], "ASD");
+  EXPECT_EQ(Values(json["lists"]["system"]), (std::vector<float>{1, 2, 3}));
+  EXPECT_EQ(Chosen(json["lists"]["system"]), "SUP-02 Supply air office wing south");
+  EXPECT_EQ(json["systemType"], 0);
+  EXPECT_EQ(json["inputs"]["userCode"], "R101");
+  EXPECT_EQ(json["state"], "complete");
+  EXPECT_EQ(json["results"].size(), 3u);
+}
+
+TEST_F(AtdCommandTest, SaysWhyTheDeviceCannotBePlaced) {
+  const ProcessResult result = Run({"atd"});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_TRUE(Contains(result.output,
+                       "Placement:         not possible:\n"
+                       "                   - no supply air flow above 0 l/s (--supply-flow)\n"
+                       "                   - no user code (--user-code)\n"))
+      << result.output;
+
+  const nlohmann::json json = RunJson({"atd", "--supply-flow", "0", "--user-code", "A"});
+  EXPECT_EQ(json["state"], "incomplete");
+  EXPECT_EQ(json["placementObstacles"],
+            nlohmann::json::array({"no supply air flow above 0 l/s (--supply-flow)"}));
+}
+
+TEST_F(AtdCommandTest, RefusedInputsChangeNothing) {
+  ASSERT_EQ(Run({"atd", "--supply-flow", "40", "--user-code", "R101"}).exitCode, 0);
+  const std::string settings = StoredSettings();
+  const struct {
+    Strings arguments;
+    int exitCode;
+    std::string message;
+  } cases[] = {
+      {{"atd", "--user-code", "R101-ABCDEF"},
+       1,
+       "Korrin atd: --user-code 'R101-ABCDEF' has 11 characters; a user code has 1 to 10; "
+       "nothing was saved\n"},
+      {{"atd", "--system", "99"}, 1, "Korrin atd: --system '99' is not offered; the choices are "},
+      {{"atd", "--type", "both"}, 1, "the choices are 'LUMA-D', 'LUMAi-D'\n"},
+      {{"atd", "--orientation", "sideways"},
+       2,
+       "Korrin atd: --orientation: expected left, right, up or down, not 'sideways'\n"},
+      {{"atd", "--supply-flow", "forty"},
+       2,
+       "Korrin atd: --supply-flow: 'forty' is not a number\n"},
+      {{"atd", "--colour", "red"}, 2, "unknown option '--colour'"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult result = Run(c.arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments[1];
+    EXPECT_TRUE(Contains(result.errors, c.message)) << result.errors;
+    EXPECT_EQ(StoredSettings(), settings) << c.arguments[1];
+  }
+}
+
+TEST_F(AtdCommandTest, TellsWhenTheSystemChosenBeforeIsNotOffered) {
+  ASSERT_EQ(Run({"atd", "--ductwork-file", SampleProject(), "--type", "supply", "--system", "2"})
+                .exitCode,
+            0);
+  const ProcessResult result = Run({"atd", "--type", "extract"});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors,
+            "Korrin atd: the ductwork system 2 chosen before is not among the systems offered "
+            "for LUMAi-D; choose one with --system\n");
+
+  const ProcessResult missing = Run({"atd", "--ductwork-file", "/no/such/project.xml"});
+  ASSERT_EQ(missing.exitCode, 0) << missing.errors;
+  EXPECT_TRUE(Contains(missing.errors,
+                       "the ductwork system file /no/such/project.xml cannot be "
+                       "read (No such file or directory); no systems are offered"))
+      << missing.errors;
+}
+
+TEST_F(AtdCommandTest, NamesADatabaseWithoutTheDevice) {
+  const std::string database = CompileMarkerDatabase("KORRIN 999 QV");
+  const ProcessResult result = Run({"atd", "--database-file", database});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors,
+            "Korrin atd: the product database holds no texts and no model parameters for "
+            "LUMAi-D (record class AED)\n");
+  EXPECT_TRUE(Contains(result.output, "Model parameters:  \n")) << result.output;
+}
+
+// One example of the manual: the command line after "$ " (continuation
+// lines joined) and the text shown below it.
+struct Example {
+  Strings arguments;
+  std::string shown;
+};
+
+// Splits a command line at blanks; double quotes group words.
+Strings SplitWords(const std::string& line) {
+  Strings words;
+  std::string word;
+  bool quoted = false;
+  bool any = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (c == ' ' && !quoted) {
+      if (any) words.push_back(word);
+      word.clear();
+      any = false;
+    } else {
+      word += c;
+      any = true;
+    }
+  }
+  if (any) words.push_back(word);
+  return words;
+}
+
+// The examples of the manual's fenced blocks that start with "$ Korrin
+// atd", in order.
+std::vector<Example> ManualExamples() {
+  std::istringstream in(ReadFile(std::string(KORRIN_SOURCE_DIR) + "/docs/command-line.md"));
+  std::vector<Example> examples;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line != "```") continue;
+    if (!std::getline(in, line) || line.compare(0, 13, "$ Korrin atd ") != 0) continue;
+    std::string command = line.substr(2);
+    while (!command.empty() && command.back() == '\\' && std::getline(in, line)) {
+      command.pop_back();
+      command += line;
+    }
+    Example example;
+    example.arguments = SplitWords(command);
+    example.arguments.erase(example.arguments.begin());  // the program
+    while (std::getline(in, line) && line != "```") example.shown += line + "\n";
+    examples.push_back(example);
+  }
+  return examples;
+}
+
+TEST_F(AtdCommandTest, TheManualsExamplesAreTheProgramsOutput) {
+  const std::vector<Example> examples = ManualExamples();
+  ASSERT_GE(examples.size(), 3u);
+  for (Example example : examples) {
+    // The manual names the sample project from the repository's top folder.
+    for (std::string& argument : example.arguments) {
+      if (argument == "data/ductwork/sample-project.xml") argument = SampleProject();
+    }
+    const ProcessResult result = Run(example.arguments);
+    EXPECT_EQ(result.output + result.errors, example.shown) << example.arguments[1];
+  }
+}
+
+}  // namespace
+}  // namespace korrin_test

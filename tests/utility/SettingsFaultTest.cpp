@@ -1,0 +1,173 @@
+// Faults during a save of the settings store, each asserting that nothing
+// that was saved before is lost: the saving process killed at random
+// moments, a disk that takes no more bytes, and a directory that cannot be
+// written.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "UtilityLib/PRegistryApp.h"
+#include "UtilityLib/SettingsFile.h"
+#include "support/TestEnvironment.h"
+
+namespace korrin_test {
+namespace {
+
+const char kSettingsKey[] = "Software\\Korrin\\Korrin\\General\\Settings";
+const int kValueCount = 40;
+
+std::string ValueName(int i) { return "AHUValue" + std::to_string(i); }
+
+// Every value of one save carries its generation, padded so that a save
+// takes a while to write.
+std::string GenerationValue(long generation) {
+  return std::to_string(generation) + ":" + std::string(300, 'x');
+}
+
+// Saves generation to every value with one commit; false when anything
+// fails.
+bool SaveGeneration(long generation) {
+  std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
+  if (registry->SelectKey(kSettingsKey) != 0) return false;
+  for (int i = 0; i < kValueCount; ++i) {
+    if (registry->WriteText(ValueName(i).c_str(), GenerationValue(generation).c_str()) != 0) {
+      return false;
+    }
+  }
+  return registry->Flush() == 0;
+}
+
+// Runs body in a child process and gives its exit code (-1 when it did not
+// exit normally).
+int InChild(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+class SettingsFaultTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    settings_.Use();
+    directory_ = settings_.directory() + "/Korrin";
+    path_ = directory_ + "/registry";
+  }
+
+  // The generation every value of the file holds; fails the test when the
+  // file does not parse or its values come from different saves.
+  long StoredGeneration() {
+    korrin_util::SettingsKeys keys;
+    korrin_util::SettingsParseError error;
+    const std::string bytes = ReadFile(path_);
+    if (!korrin_util::ParseSettings(bytes, &keys, &error)) {
+      ADD_FAILURE() << "damaged at line " << error.line << ": " << error.reason;
+      return -1;
+    }
+    std::set<std::string> values;
+    for (int i = 0; i < kValueCount; ++i) values.insert(keys[kSettingsKey][ValueName(i)]);
+    if (values.size() != 1) {
+      ADD_FAILURE() << "the values come from " << values.size() << " different saves";
+      return -1;
+    }
+    return std::atol(values.begin()->c_str());
+  }
+
+  ScopedSettingsDirectory settings_;
+  std::string directory_;
+  std::string path_;
+};
+
+// A process saving again and again is killed at random moments; after every
+// kill the file parses and holds the values of one whole save, never older
+// than the one before.
+TEST_F(SettingsFaultTest, KillDuringASaveLeavesTheOldOrTheNewValues) {
+  ASSERT_TRUE(SaveGeneration(0));
+  std::mt19937 random(20261214);
+  long last = 0;
+  for (int round = 1; round <= 300; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (long generation = round * 100000L;; ++generation) SaveGeneration(generation);
+    }
+    usleep(std::uniform_int_distribution<int>(0, 15000)(random));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    const long stored = StoredGeneration();
+    ASSERT_GE(stored, last) << "round " << round;
+    last = stored;
+  }
+  EXPECT_GT(last, 0) << "no save completed between the kills";
+  EXPECT_TRUE(DirectoryEntries(directory_, "registry.damaged", "").empty());
+}
+
+// A disk that takes no more bytes (the file size limit stands in for a full
+// disk): the save fails and says so, and the file keeps the old values.
+TEST_F(SettingsFaultTest, FullDiskDuringASaveKeepsTheOldFile) {
+  ASSERT_TRUE(SaveGeneration(1));
+  const std::string before = ReadFile(path_);
+  const int result = InChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {before.size() / 2, before.size() / 2};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+    return SaveGeneration(2) ? 1 : 0;
+  });
+  EXPECT_EQ(result, 0) << "the save did not fail";
+  EXPECT_EQ(ReadFile(path_), before);
+  EXPECT_EQ(StoredGeneration(), 1);
+}
+
+// A settings directory that cannot be written: the values are still read,
+// the save fails, and the file keeps the old values.
+TEST_F(SettingsFaultTest, ReadOnlyDirectoryDuringASaveKeepsTheOldFile) {
+  ASSERT_TRUE(SaveGeneration(1));
+  const std::string before = ReadFile(path_);
+  // The system administrator may write anywhere: the save then runs as
+  // another user, who owns the directory and may pass the ones above it.
+  const bool administrator = geteuid() == 0;
+  const uid_t nobody = 65534;
+  if (administrator) {
+    for (const std::string& name : DirectoryEntries(directory_)) {
+      ASSERT_EQ(chown((directory_ + "/" + name).c_str(), nobody, nobody), 0);
+    }
+    ASSERT_EQ(chown(directory_.c_str(), nobody, nobody), 0);
+    for (std::string up = directory_; up.size() > 1; up = up.substr(0, up.rfind('/'))) {
+      struct stat info;
+      if (stat(up.c_str(), &info) == 0 && (info.st_mode & S_IXOTH) == 0) {
+        ASSERT_EQ(chmod(up.c_str(), (info.st_mode & 07777) | S_IXOTH), 0);
+      }
+    }
+  }
+  ASSERT_EQ(chmod(directory_.c_str(), 0555), 0);
+  const int result = InChild([&] {
+    if (administrator && (setgid(nobody) != 0 || setuid(nobody) != 0)) return 3;
+    std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
+    if (registry->SelectKey(kSettingsKey) != 0) return 4;
+    std::string value;
+    if (registry->ReadText(ValueName(0).c_str(), value, 0) != 0 || value != GenerationValue(1)) {
+      return 5;
+    }
+    registry->WriteText(ValueName(0).c_str(), GenerationValue(2).c_str());
+    return registry->Flush() < 0 ? 0 : 1;
+  });
+  chmod(directory_.c_str(), 0755);
+  EXPECT_EQ(result, 0) << "1: the save did not fail; 4, 5: the values were not read";
+  EXPECT_EQ(ReadFile(path_), before);
+}
+
+}  // namespace
+}  // namespace korrin_test
