@@ -80,6 +80,8 @@ int RunCommand(const std::vector<std::string>& arguments) {
 extern "C" int mainWinMain(void* /*instance*/, void* /*previousInstance*/, char* commandLine,
                            int /*showWindow*/) {
   StartReportRelay();
+  // The output of this run is judged on its own.
+  std::clearerr(stdout);
   const int status = RunCommand(SplitCommandLine(commandLine));
   // Output that did not reach its destination is a failure of the command,
   // whatever it did besides.

@@ -65,6 +65,11 @@ void EndProgressLine() {
 }
 
 void StartReportRelay() {
+  // A run starts afresh (the front-end may run more than once in a process).
+  Relay& relay = TheRelay();
+  relay.mode = LibrarySession::Reports::kShow;
+  relay.shown.clear();
+  relay.held.clear();
   PDebug::SetLogMode(kLogFileWithLocation, kLogFileWithLocation, 0, 0);
   PDebug::SetSink(Forward);
 }
