@@ -33,12 +33,16 @@ std::vector<std::string> Texts(const nlohmann::json& list) {
   return texts;
 }
 
-void ProgramFixture::SetUp() { config_ = MakeTempDir("config"); }
+void ProgramFixture::SetUp() {
+  config_ = MakeTempDir("config");
+  data_ = MakeTempDir("data");
+}
 
 ProcessResult ProgramFixture::Run(const std::vector<std::string>& arguments) const {
   std::vector<std::pair<std::string, std::string>> environment = environment_;
   environment.emplace_back("XDG_CONFIG_HOME", config_);
-  return RunProcess(ProgramDir() + "/Korrin", arguments, environment);
+  environment.emplace_back("XDG_DATA_HOME", data_);
+  return RunProcess(ProgramDir() + "/Korrin", arguments, environment, options_);
 }
 
 nlohmann::json ProgramFixture::RunJson(std::vector<std::string> arguments) const {

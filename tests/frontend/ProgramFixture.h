@@ -38,7 +38,8 @@ class ProgramFixture : public testing::Test {
   void SetUp() override;
 
   // Runs build/bin/Korrin with the arguments, this test's settings store
-  // (XDG_CONFIG_HOME) and the variables of environment_.
+  // (XDG_CONFIG_HOME) and download directory (XDG_DATA_HOME), the variables
+  // of environment_ and the options_.
   ProcessResult Run(const std::vector<std::string>& arguments) const;
   // Runs with --json appended; expects exit 0 and JSON on stdout.
   nlohmann::json RunJson(std::vector<std::string> arguments) const;
@@ -48,10 +49,16 @@ class ProgramFixture : public testing::Test {
   // store unchanged.
   void ExpectRefusedWithoutChange(const std::vector<RefusedRun>& runs) const;
 
+  // The settings directory (XDG_CONFIG_HOME) and data directory.
+  const std::string& config() const { return config_; }
+  const std::string& data() const { return data_; }
+
   std::vector<std::pair<std::string, std::string>> environment_;
+  ProcessOptions options_;
 
  private:
   std::string config_;
+  std::string data_;
 };
 
 }  // namespace korrin_test
