@@ -1,8 +1,8 @@
 // Every example of the command-line manual (docs/command-line.md) is real
 // output: each fenced block that starts with "$ Korrin" is run in order, in
 // one fresh settings directory, and its output compared with the block.
-// The examples of "atd" and "model" are run by their commands' own tests
-// (they work in the source tree and write files there).
+// The examples of "atd", "cp", "box" and "model" are run by their
+// commands' own tests (they work in the source tree and write files there).
 //
 // In a block, a line "..." stands for any number of lines, "XXXXXX" for six
 // letters or digits (a random file name), and the manual's places are the
@@ -75,8 +75,9 @@ std::vector<Example> ManualExamples() {
     }
     example.arguments = ShellWords(command);
     example.arguments.erase(example.arguments.begin());  // "Korrin"
-    const bool ownTest = !example.arguments.empty() &&
-                         (example.arguments[0] == "atd" || example.arguments[0] == "model");
+    const std::string name = example.arguments.empty() ? "" : example.arguments[0];
+    const bool ownTest =
+        name == "atd" || name == "cp" || name == "box" || name == "model";
     for (++at; at < manual.size() && manual[at] != "```"; ++at) example.expected.push_back(manual[at]);
     if (!ownTest) examples.push_back(example);
     i = at;
