@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -95,7 +97,15 @@ class SettingsFaultTest : public testing::Test {
 // kill the file parses and holds the values of one whole save, never older
 // than the one before.
 TEST_F(SettingsFaultTest, KillDuringASaveLeavesTheOldOrTheNewValues) {
+  // Kills land anywhere within a few saves' time, however fast this
+  // machine (or a memory checker around the test) lets a save run.
+  const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(SaveGeneration(0));
+  const long saveMicroseconds = static_cast<long>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                            start)
+          .count());
+  const long longestWait = std::max(15000L, 4 * saveMicroseconds);
   std::mt19937 random(20261214);
   long last = 0;
   for (int round = 1; round <= 300; ++round) {
@@ -104,7 +114,7 @@ TEST_F(SettingsFaultTest, KillDuringASaveLeavesTheOldOrTheNewValues) {
     if (child == 0) {
       for (long generation = round * 100000L;; ++generation) SaveGeneration(generation);
     }
-    usleep(std::uniform_int_distribution<int>(0, 15000)(random));
+    usleep(static_cast<useconds_t>(std::uniform_int_distribution<long>(0, longestWait)(random)));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     const long stored = StoredGeneration();
