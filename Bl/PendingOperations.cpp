@@ -14,26 +14,6 @@ void ReportNotAvailable(const char* function) {
 
 }  // namespace
 
-int C_BLDll2::ExportToACAD(const char* /*fileName*/, AirTerminalDeviceDlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::ExportToACAD");
-  return -1;
-}
-
-int C_BLDll2::ExportToACAD(const char* /*fileName*/, ConnectionPartDlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::ExportToACAD");
-  return -1;
-}
-
-int C_BLDll2::ExportToACAD(const char* /*fileName*/, DistributionBoxDlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::ExportToACAD");
-  return -1;
-}
-
-int C_BLDll2::ExportToACAD(const char* /*fileName*/, DlgVar* /*record*/) {
-  ReportNotAvailable("C_BLDll2::ExportToACAD");
-  return -1;
-}
-
 int C_BLDll2::GetAirTerminalDeviceViewTransform(double* /*matrix*/,
                                                 AirTerminalDeviceDlgVar* /*record*/) {
   ReportNotAvailable("C_BLDll2::GetAirTerminalDeviceViewTransform");
