@@ -21,6 +21,7 @@
 #include "MainUIWin/DialogRecord.h"
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/DownloadProgress.h"
+#include "MainUIWin/ExportFile.h"
 #include "MainUIWin/LibrarySession.h"
 
 namespace {
@@ -49,6 +50,7 @@ const std::vector<FlagDescription>& AhuOptions() {
       kFanDiagramOption,
       kSoundDiagramOption,
       kDiagramSizeOption,
+      kExportOption,
   });
   return options;
 }
@@ -116,8 +118,10 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
   std::string error;
   int status = kExitOk;
   DiagramRequest diagrams;
+  std::string exportFile;
   if (!ApplyInputs(args, workingDirectory, record.get(), &error) ||
-      !ParseDiagramRequest(args, workingDirectory, &diagrams, &error)) {
+      !ParseDiagramRequest(args, workingDirectory, &diagrams, &error) ||
+      !ParseExportRequest(args, workingDirectory, &exportFile, &error)) {
     std::fprintf(stderr, "Korrin ahu: %s\n", error.c_str());
     status = kExitUsage;
   }
@@ -168,6 +172,10 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
       PrintAhu(library, record.get());
     }
     status = DrawAhuDiagrams(library, record.get(), diagrams);
+    if (status == kExitOk) {
+      status = WriteExportFile(library, record.get(), UnitSelected(record.get()), exportFile,
+                               "Korrin ahu");
+    }
     if (status == kExitOk) library->DlgVar_SaveToRegistry(record.get(), nullptr);
   }
   return status;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Bl/FixedText.h"
+#include "UtilityLib/MemoryTracking.h"
 #include "UtilityLib/Strings.h"
 #include "UtilityLib/TextAPI.h"
 #include "bl/ExportSupport.h"
@@ -447,6 +448,36 @@ TEST_F(ExportTest, ConnectionUnitsComeFromTheTextDatabase) {
   EXPECT_NE(file.connections[0].find(std::string("|") + TextAPI_Str(library_->TextHandle, 8011) +
                                      "]=0 0 0 0 0 0 0 0"),
             std::string::npos);
+}
+
+// Each tracked allocation of an export fails in turn: the model's give -5,
+// the geometry text's gives -2 with its report; none writes a file or
+// leaves a block behind.
+TEST_F(ExportTest, FailedAllocationsWriteNothingAndLeakNothing) {
+  auto record = Unit("P1=1;D=160");
+  const std::size_t before = MT_LiveBlocks();
+  int textFailures = 0;
+  long n = 1;
+  for (; n < 200; ++n) {
+    ReportCapture capture;
+    MT_FailAfter(n);
+    const int result = library_->ExportToACAD(path_.c_str(), record.get());
+    MT_FailAfter(0);
+    EXPECT_EQ(MT_LiveBlocks(), before) << "allocation " << n;
+    if (result == 0) break;
+    EXPECT_FALSE(PathExists(path_)) << "allocation " << n;
+    if (result == -2) {
+      ++textFailures;
+      // 45 nodes of 28 bytes: twice their bytes and two.
+      EXPECT_TRUE(capture.OnlyReportIs(PDebugReport::kError,
+                                       "C_BLDll2::ExportToACAD can not allocate 2522 bytes",
+                                       "Dialogs\\ExportToACAD", "C_BLDll2::ExportToACAD"));
+    } else {
+      EXPECT_EQ(result, -5) << "allocation " << n;
+    }
+  }
+  EXPECT_LT(n, 200);
+  EXPECT_EQ(textFailures, 1);
 }
 
 // A save that fails leaves the earlier file as it was and no temporary file
