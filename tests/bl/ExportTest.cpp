@@ -31,7 +31,9 @@ const char kModels[] = R"(
   {"class": "AFA", "key": "UNIT", "attributes": {"1525": {"text": "POINTS"}}},
   {"class": "AFA", "key": "EMPTY UNIT", "attributes": {"1525": {"text": "EMPTY"}}},
   {"class": "ASD", "key": "DEVICE", "attributes": {"1525": {"text": "POINTS"}}},
-  {"class": "AXW", "key": "PART", "attributes": {"1525": {"text": "POINTS"}}})";
+  {"class": "AXW", "key": "PART", "attributes": {"1525": {"text": "POINTS"}}},
+  {"class": "QMD", "key": "SPIGOT", "model": {"text": "korrin-model 1\nconnection 201 at (-60, 240, 150) direction (-1, 0, 0) normal (0, 0, 1) kind 1\n"}},
+  {"class": "AFA", "key": "KORRIN DEMO", "attributes": {"1525": {"text": "SPIGOT"}}})";
 
 template <class Record>
 void Identify(Record* record, const char* classId, const char* id, const char* parameters) {
@@ -478,6 +480,39 @@ TEST_F(ExportTest, FailedAllocationsWriteNothingAndLeakNothing) {
   }
   EXPECT_LT(n, 200);
   EXPECT_EQ(textFailures, 1);
+}
+
+// The example of docs/export-format.md is this export's file: a unit whose
+// model is one connection point.
+TEST_F(ExportTest, DocumentedExampleIsTheProgramsOutput) {
+  auto record = ZeroRecord<DlgVar>();
+  Identify(record.get(), "AFA", "KORRIN DEMO", "P1=1;D=160");
+  DuctworkSystem entry;
+  std::memset(&entry, 0, sizeof(entry));
+  entry.ID = 1;
+  entry.TypeID = 0;
+  CopyFixedText(entry.Name, "SUP-01 Supply air");
+  record->DuctworkSystems.push_back(entry);
+  record->VSelectedSystemForAHU = 1.0f;
+  record->VSelectedSupplyDuct = 1.0f;
+  CopyFixedText(record->IEditHeightFromBottom_MM, "2400");
+  record->SupplyAirflowLs = 150;
+  record->ExtractAirflowLs = 140;
+  record->RPressureDemandSupply_Pa = 100;
+  record->RFanspeedSupply = 62.4;
+  record->RFanspeedExtract = 58.9;
+  record->RSoundGenerationTotal_dB = 51.3;
+  const float supply[10] = {61.2f, 58, 55.5f, 50, 47, 43, 38, 31, 0, 0};
+  std::memcpy(static_cast<void*>(&record->RSoundGenerationSupply_dB), supply, sizeof(supply));
+  std::memcpy(static_cast<void*>(&record->RSoundGenerationSurround_dB), supply, sizeof(supply));
+  ASSERT_EQ(library_->ExportToACAD(path_.c_str(), record.get()), 0);
+  const std::string file = ReadFile(path_);
+  const std::string manual = ReadFile(std::string(KORRIN_SOURCE_DIR) + "/docs/export-format.md");
+  const std::string begin = "<!-- example -->\n```xml\n";
+  const std::size_t at = manual.find(begin);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t end = manual.find("```", at + begin.size());
+  EXPECT_EQ(manual.substr(at + begin.size(), end - at - begin.size()), file);
 }
 
 // A save that fails leaves the earlier file as it was and no temporary file
