@@ -1,6 +1,5 @@
 // The writers that every product kind's export content uses: one property,
-// a vector property, a spectrum property, and the Base64 text of the model
-// geometry.
+// a vector property and a spectrum property.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -30,25 +29,6 @@ std::string VectorComponent(double value) {
 // that value's float conversion.
 bool MissingBand(float value) {
   return static_cast<double>(value) == NULLDOUBLE || value == static_cast<float>(NULLDOUBLE);
-}
-
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// The two characters of every 12-bit group, so that three input bytes take
-// two lookups.
-struct PairTable {
-  PairTable() {
-    for (int i = 0; i < 4096; ++i) {
-      pairs[2 * i] = kAlphabet[i >> 6];
-      pairs[2 * i + 1] = kAlphabet[i & 63];
-    }
-  }
-  char pairs[2 * 4096];
-};
-
-const PairTable& Pairs() {
-  static const PairTable table;
-  return table;
 }
 
 }  // namespace
@@ -92,26 +72,4 @@ void SetXData_Spectrum(const ExportContext& context, xml::Element parent, const 
   std::snprintf(text, sizeof(text), "%.0lf %.0lf %.0lf %.0lf %.0lf %.0lf %.0lf %.0lf", bands[0],
                 bands[1], bands[2], bands[3], bands[4], bands[5], bands[6], bands[7]);
   SetXData_Property(context, parent, id, text, info, units);
-}
-
-std::size_t Base64Encode(char* out, const void* data, std::size_t length) {
-  const unsigned char* in = static_cast<const unsigned char*>(data);
-  const char* pairs = Pairs().pairs;
-  char* o = out;
-  std::size_t i = 0;
-  for (; i + 3 <= length; i += 3, o += 4) {
-    const unsigned group = (unsigned(in[i]) << 16) | (unsigned(in[i + 1]) << 8) | in[i + 2];
-    std::memcpy(o, pairs + 2 * (group >> 12), 2);
-    std::memcpy(o + 2, pairs + 2 * (group & 0xfff), 2);
-  }
-  const std::size_t rest = length - i;
-  if (rest > 0) {
-    const unsigned group = (unsigned(in[i]) << 16) | (rest == 2 ? unsigned(in[i + 1]) << 8 : 0u);
-    o[0] = kAlphabet[group >> 18];
-    o[1] = kAlphabet[(group >> 12) & 63];
-    o[2] = rest == 2 ? kAlphabet[(group >> 6) & 63] : '=';
-    o[3] = '=';
-    o += 4;
-  }
-  return static_cast<std::size_t>(o - out);
 }
