@@ -63,9 +63,10 @@ class ExportFileTest : public LibraryTest {
   // model library's geometry in the record's orientation, and compares it
   // with the golden file (the program directory's path in it as
   // @PROGRAM_DIR@).
+  // compareGolden false: the file is only checked, not compared.
   template <class Record>
-  void ExportAndCheck(const char* kind, Record* record, const double* matrix,
-                      int connections) {
+  void ExportAndCheck(const char* kind, Record* record, const double* matrix, int connections,
+                      bool compareGolden = true) {
     const std::string file = directory_ + "/" + kind + ".xml";
     ASSERT_EQ(library_->ExportToACAD(file.c_str(), record), 0);
 
@@ -98,6 +99,7 @@ class ExportFileTest : public LibraryTest {
          directory_ + "/model.bin", directory_ + "/expected.bin", directory_ + "/matrix.txt",
          std::to_string(connections)});
     EXPECT_EQ(check.exitCode, 0) << check.output << check.errors;
+    if (!compareGolden) return;
 
     std::string text = ReadFile(file);
     const std::string programDir = library_->ProgramDirectory;
@@ -160,6 +162,37 @@ TEST_F(ExportFileTest, AirTerminalDeviceSelectedOnTheDemoDatabase) {
   C_Matrix matrix;
   library_->GetAirTerminalDeviceViewTransform(matrix.data(), record.get());
   ExportAndCheck("atd", record.get(), matrix.data(), 1);
+  library_->AirTerminalDeviceDlgVar_FreeVar(record.get());
+}
+
+// A library whose air terminal device orientation (slot 14) is replaced by
+// the half turn about Y followed by the quarter turn: the export takes the
+// transform through the interface and carries geometry and connections
+// through it.
+class TurningLibrary : public C_BLDll2 {
+ public:
+  int GetAirTerminalDeviceViewTransform(double* matrix, AirTerminalDeviceDlgVar*) override {
+    return GetViewTransform(matrix, false, false, true, true, false, false);
+  }
+};
+
+TEST_F(ExportFileTest, ViewTransformOfTheKindTurnsGeometryAndConnections) {
+  C_BLDll::Dispose(library_);
+  library_ = new TurningLibrary();
+  ASSERT_NE(library_, nullptr);
+  library_->Initialize();
+  UseDemoDatabase();
+  auto record = std::make_unique<AirTerminalDeviceDlgVar>();
+  std::memset(record->DuctworkSystemFile, 0, sizeof(record->DuctworkSystemFile));
+  ASSERT_EQ(library_->AirTerminalDeviceDlgVar_InitVar(record.get()), 0);
+  library_->AirTerminalDeviceDlgVar_UpdateVar(record.get(), true, true, true, false);
+  C_Matrix matrix;
+  library_->GetAirTerminalDeviceViewTransform(matrix.data(), record.get());
+  ASSERT_EQ(matrix[2], 1.0);  // rows (0, 0, 1), (0, 1, 0), (-1, 0, 0)
+  ExportAndCheck("atd", record.get(), matrix.data(), 1, false);
+  // The spigot pointed to -x; turned, it points to +z.
+  const std::string file = ReadFile(directory_ + "/atd.xml");
+  EXPECT_NE(file.find("<prop id=\"Direction\">0 0 1</prop>"), std::string::npos) << file;
   library_->AirTerminalDeviceDlgVar_FreeVar(record.get());
 }
 
