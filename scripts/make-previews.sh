@@ -1,9 +1,10 @@
 #!/bin/sh
 # Draws the model previews of docs/previews with the program of a build
 # (default: build): one product of each kind, made by 'Korrin model'. The
-# air handling unit comes from the demo database; the room-side products
-# from docs/previews/room-side-products.json compiled with the demo models;
-# the ceiling products are turned over (x180) to show their faces.
+# air handling unit and the air terminal devices come from the demo
+# database; the connection part and the distribution box from
+# docs/previews/room-side-products.json compiled with the demo models. The
+# ceiling products are turned over (x180) to show their faces.
 #   make-previews.sh [BUILD_DIR]
 set -eu
 cd "$(dirname "$0")/.."
@@ -26,7 +27,10 @@ room() {
   "$korrin" model --database-file "$work/room-side.qpd" "$@" -o "$work/$name.obj" \
     --preview "$out/$name.png"
 }
-room air-terminal-device --class ASD --product LUMA-D --transform x180
-room extract-air-valve --class AED --product LUMAi-D --transform x180
+for device in "ASD LUMA-D air-terminal-device" "AED LUMAi-D extract-air-valve"; do
+  set -- $device
+  "$korrin" model --class "$1" --product "$2" --transform x180 -o "$work/$3.obj" \
+    --preview "$out/$3.png"
+done
 room connection-part --class AXW --product RDA75125 --transform x180
 room distribution-box --class AXW --product "RDK 18075/15"

@@ -217,6 +217,7 @@ bool WritePreview(const GeomList& geometry, const std::string& caption, const st
   const bool drawn = drawing != nullptr && draw_geometry(drawing, &geometry, caption.c_str()) == 0 &&
                      draw_get_png(drawing, &png) == 0;
   draw_free(drawing);
+  draw_release_fonts();  // the command draws once
   if (!drawn) {
     *error = "the preview cannot be drawn";
     return false;

@@ -2,6 +2,7 @@
 #include "ModelLib/DrawLib.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -348,4 +349,9 @@ int draw_get_png(DrawLibDrawing* drawing, std::string* png) {
     return -1;
   }
   return 0;
+}
+
+void draw_release_fonts() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }

@@ -33,4 +33,10 @@ int draw_geometry(DrawLibDrawing* drawing, const GeomList* geometry, const char*
 // encoding failed.
 int draw_get_png(DrawLibDrawing* drawing, std::string* png);
 
+// Releases the font data that drawing text loads once per process (Cairo's
+// and the font configuration's caches). Call only when no drawing is alive,
+// when a program that drew is done with drawing; a later drawing loads the
+// fonts again.
+void draw_release_fonts();
+
 #endif  // KORRIN_MODELLIB_DRAWLIB_H_

@@ -1,18 +1,16 @@
 #include "ProductDbLib/ProductFileLoader.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "ProductDbLib/ProductDbFormat.h"
+#include "ProductDbLib/ProductFileCheck.h"
+#include "ProductDbLib/SqliteQuery.h"
 
 namespace pdb_loader {
 namespace {
@@ -21,136 +19,8 @@ using pdb_index::Attribute;
 using pdb_index::ProductIndex;
 
 constexpr std::size_t kMaxRecords = 10 * 1000 * 1000;
-constexpr char kSqliteMagic[16] = "SQLite format 3";  // with its terminator: 16 bytes
-
-// A prepared statement that finalizes itself.
-class Query {
- public:
-  Query(sqlite3* db, const char* sql) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
-  }
-  ~Query() { sqlite3_finalize(stmt_); }
-  Query(const Query&) = delete;
-  Query& operator=(const Query&) = delete;
-
-  bool ok() const { return stmt_ != nullptr; }
-  int Step() { return sqlite3_step(stmt_); }
-
-  bool Integer(int column, sqlite3_int64* out) const {
-    if (sqlite3_column_type(stmt_, column) != SQLITE_INTEGER) return false;
-    *out = sqlite3_column_int64(stmt_, column);
-    return true;
-  }
-  // A TEXT value without NUL characters.
-  bool Text(int column, std::string* out) const {
-    if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) return false;
-    const unsigned char* text = sqlite3_column_text(stmt_, column);
-    const int bytes = sqlite3_column_bytes(stmt_, column);
-    if (text == nullptr || bytes < 0) return false;
-    out->assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
-    return out->find('\0') == std::string::npos;
-  }
-  // A TEXT value without NUL characters, as a view valid until the next step.
-  bool TextView(int column, std::string_view* out) const {
-    if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) return false;
-    const unsigned char* text = sqlite3_column_text(stmt_, column);
-    const int bytes = sqlite3_column_bytes(stmt_, column);
-    if (text == nullptr || bytes < 0) return false;
-    *out = std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
-    return out->find('\0') == std::string_view::npos;
-  }
-  // Any value as text (a version may be stored as a number); "" for NULL.
-  std::string AsText(int column) const {
-    const unsigned char* text = sqlite3_column_text(stmt_, column);
-    const int bytes = sqlite3_column_bytes(stmt_, column);
-    if (text == nullptr || bytes <= 0) return "";
-    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
-  }
-  // A BLOB value; an empty blob gives a null data pointer and size 0.
-  bool Blob(int column, const void** data, std::size_t* size) const {
-    if (sqlite3_column_type(stmt_, column) != SQLITE_BLOB) return false;
-    *data = sqlite3_column_blob(stmt_, column);
-    const int bytes = sqlite3_column_bytes(stmt_, column);
-    if (bytes < 0 || (bytes > 0 && *data == nullptr)) return false;
-    *size = static_cast<std::size_t>(bytes);
-    return true;
-  }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-};
 
 std::string Quote(const std::string& text) { return "\"" + text + "\""; }
-
-// A "file:" URI for path. immutable=1: the file is only read, so SQLite needs
-// neither locks nor journal side files, and never creates any.
-std::string ReadOnlyUri(const std::string& path) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string uri = "file:";
-  for (unsigned char c : path) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                       c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
-    if (plain) {
-      uri.push_back(static_cast<char>(c));
-    } else {
-      uri.push_back('%');
-      uri.push_back(kHex[c >> 4]);
-      uri.push_back(kHex[c & 15]);
-    }
-  }
-  return uri + "?immutable=1";
-}
-
-uint32_t BigEndian(const unsigned char* p, int bytes) {
-  uint32_t value = 0;
-  for (int i = 0; i < bytes; ++i) value = (value << 8) | p[i];
-  return value;
-}
-
-// File-level checks before SQLite sees the file: it exists, is readable,
-// is an SQLite file and is as long as its header says.
-Failure CheckFile(const char* path, std::size_t* fileSize, std::string* problem) {
-  struct stat st;
-  if (stat(path, &st) != 0) {
-    *problem = errno == ENOENT ? "the file does not exist" : std::strerror(errno);
-    return Failure::kCannotOpen;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    *problem = "not a regular file";
-    return Failure::kCannotOpen;
-  }
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *problem = std::strerror(errno);
-    return Failure::kCannotOpen;
-  }
-  unsigned char header[100];
-  const ssize_t got = read(fd, header, sizeof(header));
-  close(fd);
-  if (got == 0) {
-    *problem = "the file is empty";
-    return Failure::kNotProductDatabase;
-  }
-  if (got < static_cast<ssize_t>(sizeof(header)) ||
-      std::memcmp(header, kSqliteMagic, sizeof(kSqliteMagic)) != 0) {
-    *problem = "not an SQLite database";
-    return Failure::kNotProductDatabase;
-  }
-  // Page size (1 stands for 65536) and, when the header's size field is
-  // current (its change counter matches), the number of pages.
-  uint32_t pageSize = BigEndian(header + 16, 2);
-  if (pageSize == 1) pageSize = 65536;
-  const uint32_t pages = BigEndian(header + 28, 4);
-  const bool sizeValid = BigEndian(header + 24, 4) == BigEndian(header + 92, 4);
-  const unsigned long long expected = static_cast<unsigned long long>(pageSize) * pages;
-  if (sizeValid && pages > 0 && expected > static_cast<unsigned long long>(st.st_size)) {
-    *problem = "the file is truncated (" + std::to_string(st.st_size) + " of " +
-               std::to_string(expected) + " bytes)";
-    return Failure::kDamaged;
-  }
-  *fileSize = static_cast<std::size_t>(st.st_size);
-  return Failure::kNone;
-}
 
 // The rows of a table arrive in the order SQLite keeps them, which for files
 // of the compiler is grouped by record in scan order: records by id, then

@@ -190,9 +190,6 @@ TEST_F(ExportFileTest, ViewTransformOfTheKindTurnsGeometryAndConnections) {
   library_->GetAirTerminalDeviceViewTransform(matrix.data(), record.get());
   ASSERT_EQ(matrix[2], 1.0);  // rows (0, 0, 1), (0, 1, 0), (-1, 0, 0)
   ExportAndCheck("atd", record.get(), matrix.data(), 1, false);
-  // The spigot pointed to -x; turned, it points to +z.
-  const std::string file = ReadFile(directory_ + "/atd.xml");
-  EXPECT_NE(file.find("<prop id=\"Direction\">0 0 1</prop>"), std::string::npos) << file;
   library_->AirTerminalDeviceDlgVar_FreeVar(record.get());
 }
 

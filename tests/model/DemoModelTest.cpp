@@ -66,6 +66,36 @@ TEST(DemoModelTest, AirHandlingUnitSizeFollowsItsParameters) {
   }
 }
 
+TEST(DemoModelTest, AirTerminalDeviceFollowsItsDiscAndDetail) {
+  // The demo product's parameters: disc W hanging H below the ceiling;
+  // DETAIL sets the faces around each circle (50: 24, 100: 48).
+  struct Case {
+    Parameters parameters;
+    Point low, high;
+    int triangles;
+  };
+  const Case cases[] = {
+      {{{"C", "125"}, {"W", "190"}, {"H", "52"}, {"DETAIL", "50"}, {"ALPHA", "128"}},
+       {-95, -95, -52}, {95, 95, 50}, 4 * 4 * 24},
+      {{{"W", "250"}, {"H", "70"}, {"DETAIL", "100"}}, {-125, -125, -70}, {125, 125, 50},
+       4 * 4 * 48},
+  };
+  for (const Case& c : cases) {
+    Geometry geometry;
+    Regenerate("luma-d.model", c.parameters, &geometry);
+    const Box3 box = Bounds(geometry.list);
+    int triangles = 0;
+    for (int32_t i = 0; i < geometry.list.count; ++i) {
+      triangles += geometry.list.nodes[i].kind == kGeomTriangle;
+    }
+    EXPECT_EQ(triangles, c.triangles);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(box.low[k], c.low[k], 1e-9) << "axis " << k;
+      EXPECT_NEAR(box.high[k], c.high[k], 1e-9) << "axis " << k;
+    }
+  }
+}
+
 TEST(DemoModelTest, ConnectionPointsMoveWithTheirParameters) {
   struct Case {
     const char* file;
@@ -95,9 +125,9 @@ TEST(DemoModelTest, ConnectionPointsMoveWithTheirParameters) {
        {{"H", "250"}, {"P2", "1"}, {"P3", "1"}, {"P4", "1"}, {"P5", "1"}, {"P6", "1"},
         {"P7", "1"}, {"P8", "1"}, {"P9", "1"}, {"P10", "1"}, {"P11", "1"}},
        211, {500, -40, 180}},
-      // Air terminal devices: the spigot end, left of the plenum.
-      {"luma-d.model", {}, 201, {-155, 0, 87}},
-      {"lumai-d.model", {{"D", "100"}}, 201, {-155, 0, 97}},
+      // Air terminal devices: the spigot end, 50 above the ceiling plane.
+      {"luma-d.model", {}, 201, {0, 0, 50}},
+      {"lumai-d.model", {{"SL", "80"}}, 201, {0, 0, 80}},
   };
   for (const Case& c : cases) {
     Geometry geometry;
