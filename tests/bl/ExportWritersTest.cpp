@@ -165,5 +165,25 @@ TEST_F(ExportWritersTest, SpectrumWritesEightRoundedBandsAndMissingOnesAsZero) {
             "<Block />\n");
 }
 
+TEST_F(ExportWritersTest, ContentWritersRefuseANullRecord) {
+  ReportCapture capture(PDebug::kBreakBit);
+  int results[4] = {0, 0, 0, 0};
+  const std::string saved = Written([&](const ExportContext& context, xml::Element block) {
+    results[0] = SetXData(context, block, static_cast<const DlgVar*>(nullptr), 1);
+    results[1] = SetXData(context, block, static_cast<const AirTerminalDeviceDlgVar*>(nullptr), 1);
+    results[2] = SetXData(context, block, static_cast<const ConnectionPartDlgVar*>(nullptr), 1);
+    results[3] = SetXData(context, block, static_cast<const DistributionBoxDlgVar*>(nullptr), 1);
+  });
+  EXPECT_EQ(saved, "<Block />\n");
+  for (int result : results) EXPECT_EQ(result, -1);
+  ASSERT_EQ(capture.reports().size(), 4u);
+  for (const PDebugReport& report : capture.reports()) {
+    EXPECT_EQ(report.message, "(DlgVar==NULL) DlgVar==NULL");
+    EXPECT_EQ(report.source, "Dialogs\\ExportToACAD");
+    EXPECT_EQ(report.function, "SetXData");
+  }
+  EXPECT_EQ(capture.DebugBreaks(), 4);
+}
+
 }  // namespace
 }  // namespace korrin_test
