@@ -85,3 +85,13 @@ int WriteExportFile(C_BLDll* library, AirTerminalDeviceDlgVar* record, bool sele
                     const std::string& path, const char* command) {
   return Export(library, record, selected, path, command);
 }
+
+int WriteExportFile(C_BLDll* library, ConnectionPartDlgVar* record, bool selected,
+                    const std::string& path, const char* command) {
+  return Export(library, record, selected, path, command);
+}
+
+int WriteExportFile(C_BLDll* library, DistributionBoxDlgVar* record, bool selected,
+                    const std::string& path, const char* command) {
+  return Export(library, record, selected, path, command);
+}

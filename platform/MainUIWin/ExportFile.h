@@ -28,5 +28,9 @@ int WriteExportFile(C_BLDll* library, DlgVar* record, bool selected, const std::
                     const char* command);
 int WriteExportFile(C_BLDll* library, AirTerminalDeviceDlgVar* record, bool selected,
                     const std::string& path, const char* command);
+int WriteExportFile(C_BLDll* library, ConnectionPartDlgVar* record, bool selected,
+                    const std::string& path, const char* command);
+int WriteExportFile(C_BLDll* library, DistributionBoxDlgVar* record, bool selected,
+                    const std::string& path, const char* command);
 
 #endif  // KORRIN_MAINUIWIN_EXPORTFILE_H_
