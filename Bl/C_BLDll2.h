@@ -143,6 +143,22 @@ class C_BLDll2 : public C_BLDll {
   // array is its end marker alone. 0; -1 for a null argument or when no
   // memory is available.
   int AirTerminalDeviceGetAccessories(AccessoryItem** array, AirTerminalDeviceDlgVar* record);
+  // The connection part's: none either.
+  int ConnectionPartGetAccessories(AccessoryItem** array, ConnectionPartDlgVar* record);
+  // The distribution box's: the reduction box (text 10068, checked when
+  // chosen) when the product's model parameters have VRS, then the end
+  // marker.
+  int DistributionBoxGetAccessories(AccessoryItem** array, DistributionBoxDlgVar* record);
+
+  // The collar length of a connection part (Dialogs/CollarLength.cpp): the
+  // CL of the product's parameter text (attribute 1507 of the product, else
+  // of the family) as *length, and the shortest and longest length its model
+  // allows (model parameters CL1, else 0, and CL2, else the length), all in
+  // mm. False, outputs untouched, when the text has no CL or the model
+  // cannot be built.
+  bool GetCollarLengthLimits(const char* productKey, const char* familyProductKey,
+                             const char* classID, double* length, double* minimum,
+                             double* maximum);
 
   // Air handling unit unit type list (Bl/UnitTypeList.cpp).
   int GetComboUnitType(ComboListData** list, DlgVar* record);

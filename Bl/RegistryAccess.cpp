@@ -241,8 +241,9 @@ int SaveRecordToRegistry(const void* record, const RegField* fields, std::size_t
   if (registry == nullptr) return -1;
   const unsigned char* bytes = static_cast<const unsigned char*>(record);
   for (std::size_t i = 0; i < count; ++i) WriteField(registry.get(), bytes, fields[i]);
-  // The store object commits the writes when it is destroyed.
-  return 0;
+  // The writes are only batched in the object: the save has worked when
+  // they are committed to the file, so the commit's result is the save's.
+  return registry->Flush() == 0 ? 0 : -2;
 }
 
 int LoadRecordFromRegistry(void* record, const RegField* fields, std::size_t count,

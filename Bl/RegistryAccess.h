@@ -71,7 +71,8 @@ struct RegField {
 
 // The save pattern: nothing and 0 for a non-empty sourceName; -1 when the
 // settings key cannot be selected; otherwise every field written in table
-// order (single failures ignored) and 0.
+// order (single failures ignored) and committed: 0, or -2 when the commit
+// failed (reported) and the settings file is unchanged.
 int SaveRecordToRegistry(const void* record, const RegField* fields, std::size_t count,
                          const char* sourceName);
 // The load pattern: nothing for a non-empty sourceName or an unselectable

@@ -50,51 +50,32 @@ static_assert(kPersistedFieldCount == 33, "the record persists 33 values");
 #undef KORRIN_ATD_TEXT
 #undef KORRIN_ATD
 
-// A height or adjustment input's default: the text "0".
-void SetZeroText(char (&field)[8]) { CopyFixedText(field, "0"); }
-
 }  // namespace
 
 int C_BLDll2::AirTerminalDeviceDlgVar_InitVar(AirTerminalDeviceDlgVar* record) {
-  if (record == nullptr) {
-    KORRIN_ERROR("C_BLDll2::DlgVar_InitVar() : dlg == NULL", kSource,
-                 "C_BLDll2::AirTerminalDeviceDlgVar_InitVar");
+  if (MissingRecord(record, "C_BLDll2::DlgVar_InitVar() : dlg == NULL", kSource, __LINE__,
+                    "C_BLDll2::AirTerminalDeviceDlgVar_InitVar")) {
     return 0;
   }
   InitDatabaseChoice(record);
-  record->StateDeviceType = kStateEnabled;
-  // Overwritten, not released: a record that still holds lists is freed
-  // first (slot 48).
-  record->DeviceTypeList = nullptr;
-  record->DeviceTypeValue = 0.0f;
+  InitDeviceTypeChoice(record);
   InitOrientationButtons(record);
   record->ConnectionOrientationLRUDValue = 4.0f;
-  record->StateAccessories = kStateEnabled;
-  record->Accessories = nullptr;
-  record->StateResults = kStateEnabled;
-  record->ResultsList = nullptr;
-  record->VSelectedListResults = 0.0f;
-  SetZeroText(record->IHeightTop_mm);
-  SetZeroText(record->IHeightConnection_mm);
-  SetZeroText(record->IHeightBottom_mm);
+  InitAccessoriesAndResults(record);
+  InitRoomSideHeights(record);
   CopyFixedText(record->IEditSupply_l_s, "");
   CopyFixedText(record->IEditExtract_l_s, "");
   CopyFixedText(record->IEditUserCode, "");
-  SetZeroText(record->IEditHeightAdjustment_MM);
   InitRoomSideSelection(record);
   return AirTerminalDeviceDlgVar_FreeVar(record);
 }
 
 int C_BLDll2::AirTerminalDeviceDlgVar_FreeVar(AirTerminalDeviceDlgVar* record) {
-  if (record == nullptr) {
-    KORRIN_ERROR("C_BLDll2::DlgVar_FreeVar() : dlg == NULL", kSource,
-                 "C_BLDll2::AirTerminalDeviceDlgVar_FreeVar");
+  if (MissingRecord(record, "C_BLDll2::DlgVar_FreeVar() : dlg == NULL", kSource, __LINE__,
+                    "C_BLDll2::AirTerminalDeviceDlgVar_FreeVar")) {
     return 0;
   }
-  FreeListsAt(
-      *this, record,
-      {offsetof(Atd, DeviceTypeList), offsetof(Atd, SystemList), offsetof(Atd, ResultsList)});
-  FreeAccessoriesAt(*this, record, offsetof(Atd, Accessories));
+  FreeRoomSideLists(*this, record);
   return 0;
 }
 
@@ -109,9 +90,8 @@ int C_BLDll2::AirTerminalDeviceDlgVar_LoadFromRegistry(AirTerminalDeviceDlgVar* 
 }
 
 bool C_BLDll2::AirTerminalDeviceDlgVarFixQModelParameters(AirTerminalDeviceDlgVar* record) {
-  if (record == nullptr) {
-    KORRIN_ERROR(PDebug::FormatOutputString("(%s) %s", "dlg == NULL", "dlgVar == NULL"), kSource,
-                 "C_BLDll2::AirTerminalDeviceDlgVarFixQModelParameters");
+  if (MissingRecord(record, PDebug::FormatOutputString("(%s) %s", "dlg == NULL", "dlgVar == NULL"),
+                    kSource, __LINE__, "C_BLDll2::AirTerminalDeviceDlgVarFixQModelParameters")) {
     return false;
   }
   SetQModelIntParam(record->qmdParams, sizeof(record->qmdParams), "D", kDrawnDetail);

@@ -53,9 +53,8 @@ bool ReadyToPlace(const AirTerminalDeviceDlgVar* record) {
 int C_BLDll2::AirTerminalDeviceDlgVar_UpdateVar(AirTerminalDeviceDlgVar* record,
                                                 bool checkDatabaseA, bool checkDatabaseB,
                                                 bool refresh, bool /*ignored*/) {
-  if (record == nullptr) {
-    KORRIN_ERROR("C_BLDll2::DlgVar_UpdateVar() : dlg == NULL", kSource,
-                 "C_BLDll2::AirTerminalDeviceDlgVar_UpdateVar");
+  if (MissingRecord(record, "C_BLDll2::DlgVar_UpdateVar() : dlg == NULL", kSource, __LINE__,
+                    "C_BLDll2::AirTerminalDeviceDlgVar_UpdateVar")) {
     return 0;
   }
   record->DatabaseMessage[0] = '\0';
@@ -63,14 +62,10 @@ int C_BLDll2::AirTerminalDeviceDlgVar_UpdateVar(AirTerminalDeviceDlgVar* record,
   // A new database means new lists and texts.
   if (OpenChosenDatabase(*this, record, checkDatabaseA, checkDatabaseB)) refresh = true;
 
-  if (refresh) RebuildDeviceTypeList(*this, record, kDeviceTypes);
-  ApplyDeviceType(*this, record, kFirstDeviceType);
+  SelectRoomSideDevice(*this, record, kDeviceTypes, kFirstDeviceType, refresh);
   const std::string family = FixedFieldText(record->FamilyID);
   const bool extract = StartsWith(family, kExtractDevice);
   CopyFixedText(record->ClassID, extract ? kExtractClass : kSupplyClass);
-
-  SetDatabaseStates(record);
-  SetPictureStates(record);
 
   // Each device connects to the systems of its own kind.
   int systemType = kNoSystem;
@@ -80,15 +75,8 @@ int C_BLDll2::AirTerminalDeviceDlgVar_UpdateVar(AirTerminalDeviceDlgVar* record,
 
   if (refresh) RefreshProductTexts(*this, record, kTextAirTerminalDevice, false);
 
-  record->StateAccessories = kStateEnabled;
-  {
-    auto accessories = KORRIN_PACKED_FIELD(record, Accessories);
-    AirTerminalDeviceGetAccessories(accessories.get(), record);
-  }
+  RenewRoomSideAccessories(*this, record, &C_BLDll2::AirTerminalDeviceGetAccessories);
   AirTerminalDeviceDlgVarFixQModelParameters(record);
-
-  record->StateCommand1 = ReadyToPlace(record) ? kStateEnabled : kStateDisabled;
-  record->StateCommand2 = kStateEnabled;
-  record->StateCommand3 = kStateThird;
+  SetCommandStates(record, ReadyToPlace(record) ? kStateEnabled : kStateDisabled);
   return 0;
 }

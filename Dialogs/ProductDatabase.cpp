@@ -3,6 +3,7 @@
 // replaces the database in use.
 #include "Dialogs/ProductDatabase.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,7 @@
 #include "UtilityLib/PDebug.h"
 #include "UtilityLib/StorageIO.h"
 #include "UtilityLib/TextAPI.h"
+#include "UtilityLib/XdgPaths.h"
 #include "win32/TempFile.h"
 #include "win32/Win32.h"
 
@@ -131,12 +133,15 @@ std::string QueryNewestDatabaseName(const UpdatePortalSettings& settings) {
 // file, whose path goes to *created as soon as the file exists.
 void DownloadDatabase(const UpdatePortalSettings& settings, const std::string& name,
                       std::string* created) {
-  *created = CreateTemporaryFile(kDownloadFilePrefix);
+  std::string problem;
+  if (!PrepareDownloadDirectory(&problem)) throw PortalFailure(problem);
+  *created = CreateExclusiveFile(DownloadDirectory(), kDownloadFilePrefix);
   if (created->empty()) {
-    throw PortalFailure(std::string("cannot create a temporary file: ") + std::strerror(errno));
+    throw PortalFailure("cannot create a file in " + DownloadDirectory() + ": " +
+                        std::strerror(errno));
   }
   if (created->size() >= static_cast<std::size_t>(kPathWidth)) {
-    throw PortalFailure("the temporary file's path is too long: " + *created);
+    throw PortalFailure("the download file's path is too long: " + *created);
   }
   std::string error;
   const DownloadOptions options =
@@ -173,12 +178,41 @@ int OpenPortalDatabase(C_BLDll2* library, const std::string& messageFile, char* 
 
 }  // namespace
 
+std::string DownloadDirectory() {
+  return korrin_util::XdgBaseDirectory("XDG_DATA_HOME", ".local/share") + "/Korrin";
+}
+
+bool PrepareDownloadDirectory(std::string* problem) {
+  const std::string directory = DownloadDirectory();
+  if (!korrin_util::MakeDirectories(directory)) {
+    *problem = "cannot create the download directory " + directory + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat status;
+  if (lstat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+      status.st_uid != geteuid() || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    *problem = "the download directory " + directory +
+               " is not a directory that only this user can write";
+    return false;
+  }
+  return true;
+}
+
+bool IsDownloadedDatabase(const std::string& path) {
+  const std::string directory = DownloadDirectory() + "/";
+  const std::size_t nameLength = std::strlen(kDownloadFilePrefix) + 6;
+  return path.size() == directory.size() + nameLength &&
+         path.compare(0, directory.size(), directory) == 0 &&
+         path.compare(directory.size(), std::strlen(kDownloadFilePrefix), kDownloadFilePrefix) == 0 &&
+         path.find('/', directory.size()) == std::string::npos;
+}
+
 const PortalTransferLimits kPortalTransferLimits = {1 << 20, 60, int64_t{512} << 20, 30 * 60};
 
 void SetPortalTransferLimits(const PortalTransferLimits& limits) { g_limits = limits; }
 
 void RemoveAbandonedDatabaseDownloads() {
-  RemoveAbandonedDownloads(TemporaryDirectory(), kDownloadFilePrefix);
+  RemoveAbandonedDownloads(DownloadDirectory(), kDownloadFilePrefix);
 }
 
 void SetDatabaseDownloadProgress(DownloadProgressFunction progress, void* context) {

@@ -6,10 +6,12 @@
 // Paths are joined and split with '/'. A database becomes the library's
 // current one only after it opened and its header record ("000",
 // "FILEHEADER", attribute 1503) reads exactly kExpectedDatabaseHeader; the
-// file from the portal is downloaded into a temporary file created
-// exclusively under an unguessable name in the user's temporary directory.
+// file from the portal is downloaded into a new file created exclusively
+// under an unguessable name in the download directory.
 #ifndef KORRIN_DIALOGS_PRODUCTDATABASE_H_
 #define KORRIN_DIALOGS_PRODUCTDATABASE_H_
+
+#include <string>
 
 #include <cstdint>
 
@@ -28,8 +30,20 @@ const int kDatabaseMessageWidth = 512;
 // User texts: the local file is not usable; the portal route failed.
 const int kTextLocalDatabaseUnusable = 10037;
 const int kTextPortalRouteFailed = 10038;
-// Prefix of the temporary download files.
+// Prefix of the download files.
 extern const char kDownloadFilePrefix[];
+
+// Where downloaded databases are kept: $XDG_DATA_HOME/Korrin (default
+// ~/.local/share/Korrin), which outlives a reboot as the temporary directory
+// does not. Worked out from the environment at every call.
+std::string DownloadDirectory();
+// Creates the download directory (mode 0700) when missing. True when it is a
+// directory of this user that nobody else can write; otherwise false with
+// *problem.
+bool PrepareDownloadDirectory(std::string* problem);
+// True when path names a file that a download made: a file named with
+// kDownloadFilePrefix and six characters directly in the download directory.
+bool IsDownloadedDatabase(const std::string& path);
 
 // Limits of the portal route's two transfers: the answer to the query and
 // the database file. A transfer that grows beyond its size or runs longer

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Bl/Report.h"
+
 namespace {
 
 unsigned char* MemberAddress(void* record, std::size_t offset) {
@@ -24,4 +26,11 @@ void FreeListsAt(C_BLDll2& library, void* record, std::initializer_list<std::siz
 void FreeAccessoriesAt(C_BLDll2& library, void* record, std::size_t offset) {
   PackedField<AccessoryItem*> accessories(MemberAddress(record, offset));
   library.FreeItemArray(accessories.get());
+}
+
+bool MissingRecord(const void* record, const std::string& message, const char* source, int line,
+                   const char* function) {
+  if (record != nullptr) return false;
+  ReportError(message, source, line, function);
+  return true;
 }

@@ -25,6 +25,13 @@ const int32_t kStateEnabled = 1;
 const int32_t kStateDisabled = -2;
 const int32_t kStateThird = -3;
 
+// The check every record operation starts with: a null record is reported
+// as an error with the message under the source name, the caller's line
+// and the function name; true when it was null, and the operation then does
+// nothing else.
+bool MissingRecord(const void* record, const std::string& message, const char* source, int line,
+                   const char* function);
+
 // The defaults of the database choice fields (offsets 0 to 807 in every
 // kind): no file chosen, the local file route, every control enabled.
 template <class Record>

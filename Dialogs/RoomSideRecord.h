@@ -130,6 +130,42 @@ void InitRoomSideSelection(Record* record) {
   InitLanguageAndView(record);
 }
 
+// The defaults of the device type choice, the accessories, the results and
+// the height inputs ("0"), in the order the records hold them. The list
+// pointers are cleared without being released: a record that still holds
+// lists is freed first.
+template <class Record>
+void InitDeviceTypeChoice(Record* record) {
+  record->StateDeviceType = kStateEnabled;
+  record->DeviceTypeList = nullptr;
+  record->DeviceTypeValue = 0.0f;
+}
+template <class Record>
+void InitAccessoriesAndResults(Record* record) {
+  record->StateAccessories = kStateEnabled;
+  record->Accessories = nullptr;
+  record->StateResults = kStateEnabled;
+  record->ResultsList = nullptr;
+  record->VSelectedListResults = 0.0f;
+}
+template <class Record>
+void InitRoomSideHeights(Record* record) {
+  CopyFixedText(record->IHeightTop_mm, "0");
+  CopyFixedText(record->IHeightConnection_mm, "0");
+  CopyFixedText(record->IHeightBottom_mm, "0");
+  CopyFixedText(record->IEditHeightAdjustment_MM, "0");
+}
+
+// Releases the three lists and the accessory array that the library
+// allocated into a room-side record; each pointer is null afterwards.
+template <class Record>
+void FreeRoomSideLists(C_BLDll2& library, Record* record) {
+  FreeListsAt(library, record,
+              {offsetof(Record, DeviceTypeList), offsetof(Record, SystemList),
+               offsetof(Record, ResultsList)});
+  FreeAccessoriesAt(library, record, offsetof(Record, Accessories));
+}
+
 // The defaults of the four orientation buttons (values 4 left, 5 right,
 // 6 up, 7 down), all enabled.
 template <class Record>
@@ -168,6 +204,34 @@ void ApplyDeviceType(C_BLDll2& library, Record* record, float valueWithoutDevice
   CopyFixedText(record->ID, item->FamilyID);
   CopyFixedText(record->FamilyProductKey, item->ProductKey);
   CopyFixedText(record->ProductKey, item->ProductKey);
+}
+
+// The device type step of every room-side update: the list rebuilt on
+// refresh, the chosen type's identifiers, the database and picture states.
+template <class Record, std::size_t N>
+void SelectRoomSideDevice(C_BLDll2& library, Record* record, const RoomSideDeviceType (&types)[N],
+                          float valueWithoutDevice, bool refresh) {
+  if (refresh) RebuildDeviceTypeList(library, record, types);
+  ApplyDeviceType(library, record, valueWithoutDevice);
+  SetDatabaseStates(record);
+  SetPictureStates(record);
+}
+
+// The closing steps of every room-side update: the accessory array renewed
+// by the kind's operation, and the three command states, the placement
+// command's given.
+template <class Record>
+void RenewRoomSideAccessories(C_BLDll2& library, Record* record,
+                              int (C_BLDll2::*operation)(AccessoryItem**, Record*)) {
+  record->StateAccessories = kStateEnabled;
+  auto accessories = KORRIN_PACKED_FIELD(record, Accessories);
+  (library.*operation)(accessories.get(), record);
+}
+template <class Record>
+void SetCommandStates(Record* record, int32_t placement) {
+  record->StateCommand1 = placement;
+  record->StateCommand2 = kStateEnabled;
+  record->StateCommand3 = kStateThird;
 }
 
 // Refills DuctworkSystems from the record's file and rebuilds SystemList

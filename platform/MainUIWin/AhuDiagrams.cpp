@@ -65,6 +65,20 @@ bool ParsePositive(const std::string& text, int* value) {
   return true;
 }
 
+// The unit the record has selected: the chosen unit type stands in the list
+// with the family the record's unit belongs to. A list without units (its
+// one item says none was found) selects none, whatever the record's unit
+// fields still hold.
+bool UnitSelected(const DlgVar* record) {
+  if (ItemText(record->ID).empty() || ItemText(record->ClassID).empty()) return false;
+  for (const ComboListData* item : ListItems(record->UnitTypeList)) {
+    if (item->Value == record->VSelectedUnitType) {
+      const std::string family = ItemText(item->FamilyID);
+      return !family.empty() && family == ItemText(record->FamilyID);
+    }
+  }
+  return false;
+}
 
 // Draws one diagram into path; false (reported) when it was not written.
 bool DrawOne(C_BLDll* library, const DlgVar* record, const DiagramRequest& request, bool fan,
@@ -109,21 +123,6 @@ bool DrawOne(C_BLDll* library, const DlgVar* record, const DiagramRequest& reque
 }
 
 }  // namespace
-
-// The unit the record has selected: the chosen unit type stands in the list
-// with the family the record's unit belongs to. A list without units (its
-// one item says none was found) selects none, whatever the record's unit
-// fields still hold.
-bool UnitSelected(const DlgVar* record) {
-  if (ItemText(record->ID).empty() || ItemText(record->ClassID).empty()) return false;
-  for (const ComboListData* item : ListItems(record->UnitTypeList)) {
-    if (item->Value == record->VSelectedUnitType) {
-      const std::string family = ItemText(item->FamilyID);
-      return !family.empty() && family == ItemText(record->FamilyID);
-    }
-  }
-  return false;
-}
 
 bool ParseDiagramRequest(const Arguments& args, const std::string& workingDirectory,
                          DiagramRequest* request, std::string* error) {

@@ -29,10 +29,6 @@ struct DiagramRequest {
 bool ParseDiagramRequest(const Arguments& args, const std::string& workingDirectory,
                          DiagramRequest* request, std::string* error);
 
-// True when the record has a unit selected: the chosen unit type stands in
-// the list with the family the record's unit belongs to.
-bool UnitSelected(const DlgVar* record);
-
 // Draws the requested diagrams of the unit selected in record at its supply
 // flow. Without a selected unit nothing is written and the reason goes to
 // stderr. Returns the exit code: 0 when every requested file was written.

@@ -1,18 +1,31 @@
 // What the air handling unit dialog shows, as text for a terminal and as
-// JSON for scripts.
+// JSON for scripts (docs/ahu-json.md). A unit's identity and results are
+// shown only while the user's chosen unit is selected; flows and pressures
+// appear in the user's units.
 #ifndef KORRIN_MAINUIWIN_AHUVIEW_H_
 #define KORRIN_MAINUIWIN_AHUVIEW_H_
 
 #include <nlohmann/json.hpp>
 
+#include "MainUIWin/AhuInputs.h"
+#include "MainUIWin/FrontEndSettings.h"
+#include "MainUIWin/UnitSelection.h"
 #include "korrin/C_BLDll.h"
 
-// Lists with the current choices, the unit's identity, the accessories, the
-// database message when there is one, and the results list.
-void PrintAhu(C_BLDll* library, const DlgVar* record);
+struct AhuView {
+  C_BLDll* library;
+  const DlgVar* record;
+  const AhuSelection* selection;
+  AhuUnits units;
+  const FrontEndSettings* settings;
+};
 
-// The same as data: lists, identity, operating point, the five spectra and
-// the A-weighted total, results lines and the database message.
-nlohmann::json AhuToJson(const DlgVar* record);
+// The entered inputs, the lists with the current choices, the state of the
+// selection, and for a selected unit its identity, accessories, results and
+// the A-weighted total.
+void PrintAhu(const AhuView& view);
+
+// The same as data.
+nlohmann::json AhuToJson(const AhuView& view);
 
 #endif  // KORRIN_MAINUIWIN_AHUVIEW_H_

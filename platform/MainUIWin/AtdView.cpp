@@ -15,7 +15,11 @@ T Value(T member) {
   return member;
 }
 
-// The connection orientation's name (4 left, 5 right, 6 up, 7 down).
+// A number input as typed; "(none)" when it is empty.
+std::string Shown(const std::string& text) { return text.empty() ? "(none)" : text; }
+
+}  // namespace
+
 std::string OrientationName(float value) {
   static const char* const kNames[] = {"left", "right", "up", "down"};
   const float index = value - 4.0f;
@@ -24,11 +28,6 @@ std::string OrientationName(float value) {
   std::snprintf(text, sizeof(text), "%g", static_cast<double>(value));
   return text;
 }
-
-// A number input as typed; "(none)" when it is empty.
-std::string Shown(const std::string& text) { return text.empty() ? "(none)" : text; }
-
-}  // namespace
 
 std::vector<std::string> PlacementObstacles(const AirTerminalDeviceDlgVar* record) {
   std::vector<std::string> reasons;

@@ -12,6 +12,10 @@
 // The longest user code the library accepts, in bytes.
 const std::size_t kUserCodeLimit = 10;
 
+// The name of a connection orientation value (4 left, 5 right, 6 up,
+// 7 down), as the room-side dialogs show it; another value as a number.
+std::string OrientationName(float value);
+
 // Why the record's placement command is disabled, one plain reason each
 // (no supply air flow, no user code, a user code too long); empty when the
 // command is enabled.

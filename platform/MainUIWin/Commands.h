@@ -27,6 +27,8 @@ const std::vector<Command>& AllCommands();
 int RunInfoCommand(const std::vector<std::string>& arguments);
 int RunAhuCommand(const std::vector<std::string>& arguments);
 int RunAtdCommand(const std::vector<std::string>& arguments);
+int RunCpCommand(const std::vector<std::string>& arguments);
+int RunBoxCommand(const std::vector<std::string>& arguments);
 int RunUpdateDatabaseCommand(const std::vector<std::string>& arguments);
 int RunModelCommand(const std::vector<std::string>& arguments);
 

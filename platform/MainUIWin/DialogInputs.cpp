@@ -11,32 +11,49 @@
 #include "MainUIWin/Commands.h"
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/DownloadProgress.h"
+#include "MainUIWin/Quantities.h"
+#include "UtilityLib/TextAPI.h"
 
-namespace {
 
-// Finds the item a choice names: a keyword, a value (code or position) or
-// the item's text, compared without regard to case.
 bool FindChoice(const ComboListData* list, const std::string& choice,
-                const std::vector<Keyword>& keywords, float* value) {
+                const std::vector<Keyword>& keywords, int textHandle, float* value) {
   float wanted = NAN;
   for (const Keyword& k : keywords) {
     if (strcasecmp(choice.c_str(), k.word) == 0) wanted = k.code;
   }
-  char* end = nullptr;
-  double number = std::strtod(choice.c_str(), &end);
-  if (std::isnan(wanted) && end != choice.c_str() && *end == 0) wanted = static_cast<float>(number);
-  for (const ComboListData* item : ListItems(list)) {
-    bool match = std::isnan(wanted) ? strcasecmp(ItemText(item->Text).c_str(), choice.c_str()) == 0
-                                    : std::fabs(item->Value - wanted) < 0.0001;
-    if (match) {
-      *value = item->Value;
-      return true;
+  double number = 0;
+  std::string problem;
+  if (std::isnan(wanted) && ReadPlainNumber(choice, &number, &problem)) {
+    wanted = static_cast<float>(number);
+  }
+  const std::vector<const ComboListData*> items = ListItems(list);
+  // The texts of the current language first, then the English ones.
+  std::vector<std::string> english;
+  if (std::isnan(wanted) && textHandle != 0 && !keywords.empty()) {
+    const int16_t language = TextAPI_SetLanguage(textHandle, kTextLanguageEnglish);
+    for (const ComboListData* item : items) {
+      english.push_back(TextAPI_Str(textHandle, static_cast<int>(item->Value)));
+    }
+    TextAPI_SetLanguage(textHandle, language);
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      bool match;
+      if (!std::isnan(wanted)) {
+        match = pass == 0 && std::fabs(items[i]->Value - wanted) < 0.0001;
+      } else if (pass == 0) {
+        match = strcasecmp(ItemText(items[i]->Text).c_str(), choice.c_str()) == 0;
+      } else {
+        match = i < english.size() && strcasecmp(english[i].c_str(), choice.c_str()) == 0;
+      }
+      if (match) {
+        *value = items[i]->Value;
+        return true;
+      }
     }
   }
   return false;
 }
-
-}  // namespace
 
 std::vector<FlagDescription> WithRecordOptions(std::vector<FlagDescription> own) {
   own.insert(
@@ -85,10 +102,10 @@ bool SetNumberField(const Arguments& args, const char* option, char* field, std:
   if (!args.Has(option)) return true;
   std::string value = args.Value(option);
   if (!value.empty()) {
-    char* end = nullptr;
-    const double number = std::strtod(value.c_str(), &end);
-    if (end == value.c_str() || *end != 0 || !std::isfinite(number)) {
-      *error = std::string("--") + option + ": '" + value + "' is not a number";
+    double number = 0;
+    std::string problem;
+    if (!ReadPlainNumber(value, &number, &problem)) {
+      *error = std::string("--") + option + ": '" + value + "' " + problem;
       return false;
     }
     if (value.size() >= width) {
@@ -171,14 +188,15 @@ std::string OpenRecordDatabase(C_BLDll* library, const std::function<void()>& up
 }
 
 bool ApplyListChoices(const Arguments& args, void* record, const std::vector<ListChoice>& choices,
-                      const std::function<void(bool refresh)>& update, const char* command) {
+                      const std::function<void(bool refresh)>& update, const char* command,
+                      int textHandle) {
   unsigned char* bytes = static_cast<unsigned char*>(record);
   for (const ListChoice& choice : choices) {
     if (!args.Has(choice.option)) continue;
     ComboListData* list;
     std::memcpy(&list, bytes + choice.list, sizeof(list));
     float value = 0;
-    if (!FindChoice(list, args.Value(choice.option), choice.keywords, &value)) {
+    if (!FindChoice(list, args.Value(choice.option), choice.keywords, textHandle, &value)) {
       std::fprintf(stderr, "%s: --%s '%s' is not offered; the choices are %s\n", command,
                    choice.option, args.Value(choice.option).c_str(), Offered(list).c_str());
       return false;

@@ -33,7 +33,8 @@ std::string CurrentDirectory();
 std::string AbsolutePath(const std::string& path, const std::string& directory);
 
 // Sets a fixed text field of width bytes from a number option, checking
-// that the value is a number that fits. An empty value clears the field.
+// that the value is a plain decimal number (no hexadecimal, infinity or
+// NaN) that fits. An empty value clears the field.
 // True, field untouched, when the option is not given.
 bool SetNumberField(const Arguments& args, const char* option, char* field, std::size_t width,
                     std::string* error);
@@ -106,13 +107,20 @@ struct ListChoice {
   bool refresh;  // whether the update after it rebuilds the lists
 };
 
+// Finds the item a choice names: a keyword, a value (code or position), the
+// item's text, or - for a list whose values are text numbers (it has
+// keywords) - the item's English text, all compared without regard to case.
+// textHandle 0 skips the English texts.
+bool FindChoice(const ComboListData* list, const std::string& choice,
+                const std::vector<Keyword>& keywords, int textHandle, float* value);
+
 // Makes the choices the options name, in order, each followed by
-// update(refresh). A choice is matched against the keywords, then the
-// items' values, then their texts, without regard to case. Returns false
-// after a message (prefixed by command) naming the choices offered when one
-// is not in its list.
+// update(refresh). A choice is matched as FindChoice matches it (with the
+// English texts of textHandle). Returns false after a message (prefixed by
+// command) naming the choices offered when one is not in its list.
 bool ApplyListChoices(const Arguments& args, void* record, const std::vector<ListChoice>& choices,
-                      const std::function<void(bool refresh)>& update, const char* command);
+                      const std::function<void(bool refresh)>& update, const char* command,
+                      int textHandle = 0);
 
 // The texts of a list, quoted and separated by ", "; "none" for no items.
 std::string Offered(const ComboListData* list);

@@ -64,10 +64,19 @@ std::string ExpandTabs(const std::string& line, int tabStop) {
   return out;
 }
 
-void PrintChoiceList(const char* title, const ComboListData* list, float chosen, bool showValues) {
+std::string PaddedLabel(const std::string& text) {
+  std::size_t columns = 0;
+  for (char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++columns;
+  }
+  return columns >= kLabelColumns ? text : text + std::string(kLabelColumns - columns, ' ');
+}
+
+void PrintChoiceList(const std::string& title, const ComboListData* list, float chosen,
+                     bool showValues, const std::string& none) {
   std::vector<const ComboListData*> items = ListItems(list);
   if (items.empty()) {
-    std::printf("%-18s (none)\n", title);
+    std::printf("%s %s\n", PaddedLabel(title).c_str(), none.c_str());
     return;
   }
   // Values are right-aligned, so the texts start in one column.
@@ -84,8 +93,8 @@ void PrintChoiceList(const char* title, const ComboListData* list, float chosen,
     std::string text = ItemText(item->Text, sizeof(item->Text));
     std::string value;
     if (showValues) value = std::string(valueWidth - values[i].size(), ' ') + values[i] + "  ";
-    std::printf("%-18s %c %s%s\n", i == 0 ? title : "", IsChosen(item->Value, chosen) ? '*' : ' ',
-                value.c_str(), text.c_str());
+    std::printf("%s %c %s%s\n", PaddedLabel(i == 0 ? title : "").c_str(),
+                IsChosen(item->Value, chosen) ? '*' : ' ', value.c_str(), text.c_str());
   }
 }
 
@@ -105,14 +114,19 @@ nlohmann::json ResultsToJson(const ComboListData* list) {
   return lines;
 }
 
-nlohmann::json SpectrumToJson(const void* spectrum) {
+std::vector<float> SpectrumBands(const void* spectrum) {
   const unsigned char* bytes = static_cast<const unsigned char*>(spectrum);
-  static const char* const kBands[] = {"63", "125", "250", "500", "1k", "2k", "4k", "8k"};
-  nlohmann::json bands = nlohmann::json::object();
-  for (int k = 0; k < 8; ++k) {
-    float level;
-    std::memcpy(&level, bytes + k * sizeof(float), sizeof(level));
-    bands[kBands[k]] = level;
+  std::vector<float> bands(8);
+  for (std::size_t k = 0; k < bands.size(); ++k) {
+    std::memcpy(&bands[k], bytes + k * sizeof(float), sizeof(float));
   }
+  return bands;
+}
+
+nlohmann::json SpectrumToJson(const void* spectrum) {
+  static const char* const kBands[] = {"63", "125", "250", "500", "1k", "2k", "4k", "8k"};
+  const std::vector<float> levels = SpectrumBands(spectrum);
+  nlohmann::json bands = nlohmann::json::object();
+  for (std::size_t k = 0; k < levels.size(); ++k) bands[kBands[k]] = levels[k];
   return bands;
 }

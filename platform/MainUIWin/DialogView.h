@@ -33,12 +33,21 @@ void SetItemText(char (&field)[N], const std::string& text) {
   SetItemText(field, N, text);
 }
 
-// Replaces the tabs of line by blanks up to the next tab stop.
+// Replaces the tabs of line by blanks up to the next tab stop (columns are
+// characters: a UTF-8 sequence takes one).
 std::string ExpandTabs(const std::string& line, int tabStop = kResultTabStop);
 
-// Prints a titled list, one item a line, the chosen one marked with '*'.
-// showValues prints each item's value before its text.
-void PrintChoiceList(const char* title, const ComboListData* list, float chosen, bool showValues);
+// The width of the label column of the text output, in characters.
+const std::size_t kLabelColumns = 18;
+// text padded with blanks to kLabelColumns characters (UTF-8 sequences count
+// as one), or left as it is when longer.
+std::string PaddedLabel(const std::string& text);
+
+// Prints a titled list, one item a line, the chosen one marked with '*';
+// an empty list as the title and none. showValues prints each item's value
+// before its text.
+void PrintChoiceList(const std::string& title, const ComboListData* list, float chosen,
+                     bool showValues, const std::string& none = "(none)");
 
 // A list as JSON: [{"value": v, "text": t, "chosen": bool}, ...].
 nlohmann::json ListToJson(const ComboListData* list, float chosen);
@@ -65,5 +74,10 @@ nlohmann::json IdentityToJson(const Record* record) {
 // Eight octave bands of a ten-float record spectrum as JSON. The spectrum
 // is a packed record member: it is read byte-wise, never through a float*.
 nlohmann::json SpectrumToJson(const void* spectrum);
+
+// The eight octave bands (63 Hz to 8 kHz) of a ten-float record spectrum.
+// The spectrum is a packed record member: it is read byte-wise, never
+// through a float*.
+std::vector<float> SpectrumBands(const void* spectrum);
 
 #endif  // KORRIN_MAINUIWIN_DIALOGVIEW_H_

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "Dialogs/ProductDatabase.h"
+#include "MainUIWin/LibrarySession.h"
 
 namespace {
 
@@ -19,11 +20,16 @@ void ReportToBar(void* context, int64_t received, int64_t total) {
   static_cast<DownloadProgressBar*>(context)->Draw(received, total);
 }
 
+void EndBarLine(void* context) { static_cast<DownloadProgressBar*>(context)->EndLine(); }
+
 }  // namespace
+
+const char kWaitingForPortal[] = "waiting for the update portal ...";
 
 std::string FormatDownloadProgress(int64_t received, int64_t total) {
   if (received < 0) received = 0;
-  if (total < 0) return Megabytes(received);
+  if (received == 0 && total <= 0) return kWaitingForPortal;
+  if (total <= 0) return Megabytes(received);
   // A server may send more than it announced; the bar stops at full.
   int percent = 100;
   if (total > 0 && received < total) {
@@ -38,16 +44,23 @@ std::string FormatDownloadProgress(int64_t received, int64_t total) {
 
 DownloadProgressBar::DownloadProgressBar(std::FILE* out)
     : out_(out != nullptr && isatty(fileno(out)) ? out : nullptr) {
-  if (out_ != nullptr) SetDatabaseDownloadProgress(ReportToBar, this);
+  if (out_ == nullptr) return;
+  SetDatabaseDownloadProgress(ReportToBar, this);
+  SetBeforeMessageHook(EndBarLine, this);
 }
 
 DownloadProgressBar::~DownloadProgressBar() {
   if (out_ == nullptr) return;
   SetDatabaseDownloadProgress(nullptr, nullptr);
-  if (!shown_.empty()) {
-    std::fputc('\n', out_);
-    std::fflush(out_);
-  }
+  SetBeforeMessageHook(nullptr, nullptr);
+  EndLine();
+}
+
+void DownloadProgressBar::EndLine() {
+  if (out_ == nullptr || shown_.empty()) return;
+  std::fputc('\n', out_);
+  std::fflush(out_);
+  shown_.clear();
 }
 
 void DownloadProgressBar::Draw(int64_t received, int64_t total) {

@@ -8,18 +8,25 @@
 #include <memory>
 
 #include "UtilityLib/PRegistryApp.h"
+#include "UtilityLib/SettingsStore.h"
 
 const char kDuctworkFileSetting[] = "DuctworkSystemFile";
+const char kUnitFamilySetting[] = "AHUUnitFamily";
+const char kFlowUnitSetting[] = "FlowUnit";
+const char kPressureUnitSetting[] = "PressureUnit";
 
 namespace {
 
 const char kFrontEndKey[] = "Software\\Korrin\\Korrin\\CommandLine";
+const char kLibraryKey[] = "Software\\Korrin\\Korrin\\General\\Settings";
 
-std::unique_ptr<PRegistryApp> OpenFrontEndKey() {
+std::unique_ptr<PRegistryApp> OpenKey(const char* key) {
   std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
-  if (registry == nullptr || registry->SelectKey(kFrontEndKey) < 0) return nullptr;
+  if (registry == nullptr || registry->SelectKey(key) < 0) return nullptr;
   return registry;
 }
+
+std::unique_ptr<PRegistryApp> OpenFrontEndKey() { return OpenKey(kFrontEndKey); }
 
 }  // namespace
 
@@ -45,4 +52,39 @@ std::string UnreadableFileProblem(const std::string& path) {
   if (file == nullptr) return std::strerror(errno);
   std::fclose(file);
   return "";
+}
+
+bool ReadFrontEndSettings(FrontEndSettings* settings, std::string* problem) {
+  *settings = FrontEndSettings();
+  std::unique_ptr<PRegistryApp> registry = OpenFrontEndKey();
+  if (registry == nullptr) {
+    // The store keeps the cause of a failed read for the front-end to show.
+    *problem = korrin_util::LastSettingsProblem();
+    if (problem->empty()) {
+      *problem = "the settings store " + PRegistryApp::StorePath() + " cannot be read";
+    }
+    return false;
+  }
+  registry->ReadText(kUnitFamilySetting, settings->unitFamily, 0);
+  registry->ReadText(kFlowUnitSetting, settings->flowUnit, 0);
+  registry->ReadText(kPressureUnitSetting, settings->pressureUnit, 0);
+  registry->ReadText(kDuctworkFileSetting, settings->ductworkFile, 0);
+  return true;
+}
+
+bool SaveFrontEndSettings(const FrontEndSettings& settings) {
+  std::unique_ptr<PRegistryApp> registry = OpenFrontEndKey();
+  if (registry == nullptr) return false;
+  registry->WriteText(kUnitFamilySetting, settings.unitFamily.c_str());
+  registry->WriteText(kFlowUnitSetting, settings.flowUnit.c_str());
+  registry->WriteText(kPressureUnitSetting, settings.pressureUnit.c_str());
+  registry->WriteText(kDuctworkFileSetting, settings.ductworkFile.c_str());
+  return registry->Flush() == 0;
+}
+
+std::string ReadLibrarySetting(const char* name) {
+  std::unique_ptr<PRegistryApp> registry = OpenKey(kLibraryKey);
+  std::string value;
+  if (registry != nullptr) registry->ReadText(name, value, 0);
+  return value;
 }

@@ -26,8 +26,6 @@
 namespace {
 
 const char kCommand[] = "Korrin model";
-const int kPreviewWidth = 900;
-const int kPreviewHeight = 640;
 
 const std::vector<FlagDescription>& ModelOptions() {
   static const std::vector<FlagDescription> options = {
@@ -208,21 +206,6 @@ void PrintSummary(const GeomList& geometry) {
     std::printf("  %d  kind %d  size %g  at (%g, %g, %g)  direction (%g, %g, %g)\n", number,
                 kind, size, p[0], p[1], p[2], d[0] + 0.0, d[1] + 0.0, d[2] + 0.0);
   }
-}
-
-bool WritePreview(const GeomList& geometry, const std::string& caption, const std::string& path,
-                  std::string* error) {
-  DrawLibDrawing* drawing = draw_create(0, 0, kPreviewWidth, kPreviewHeight);
-  std::string png;
-  const bool drawn = drawing != nullptr && draw_geometry(drawing, &geometry, caption.c_str()) == 0 &&
-                     draw_get_png(drawing, &png) == 0;
-  draw_free(drawing);
-  draw_release_fonts();  // the command draws once
-  if (!drawn) {
-    *error = "the preview cannot be drawn";
-    return false;
-  }
-  return WriteOutputFile(path, png, error);
 }
 
 }  // namespace

@@ -11,7 +11,12 @@
 #include <cstring>
 #include <vector>
 
+#include "ModelLib/DrawLib.h"
+
 namespace {
+
+const int kPreviewWidth = 900;
+const int kPreviewHeight = 640;
 
 std::string Number(double value) {
   char text[32];
@@ -129,4 +134,19 @@ bool WriteOutputFile(const std::string& path, const std::string& bytes, std::str
     return false;
   }
   return true;
+}
+
+bool WritePreview(const GeomList& geometry, const std::string& caption, const std::string& path,
+                  std::string* error) {
+  DrawLibDrawing* drawing = draw_create(0, 0, kPreviewWidth, kPreviewHeight);
+  std::string png;
+  const bool drawn = drawing != nullptr && draw_geometry(drawing, &geometry, caption.c_str()) == 0 &&
+                     draw_get_png(drawing, &png) == 0;
+  draw_free(drawing);
+  draw_release_fonts();  // a command draws one preview; a later one loads them again
+  if (!drawn) {
+    *error = "the preview cannot be drawn";
+    return false;
+  }
+  return WriteOutputFile(path, png, error);
 }

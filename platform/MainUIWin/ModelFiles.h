@@ -1,6 +1,6 @@
 // Model geometry as files a 3D viewer opens: Wavefront OBJ (text) and
-// binary STL, both in millimetres, and the replace-safe writing of any
-// output file of the front-end.
+// binary STL, both in millimetres, the shaded preview picture, and the
+// replace-safe writing of any output file of the front-end.
 #ifndef KORRIN_MAINUIWIN_MODELFILES_H_
 #define KORRIN_MAINUIWIN_MODELFILES_H_
 
@@ -14,6 +14,12 @@ std::string ModelAsObj(const GeomList& geometry, const std::string& name);
 // The binary STL bytes of the geometry's triangles (80-byte header with
 // name, little-endian counts and floats).
 std::string ModelAsStl(const GeomList& geometry, const std::string& name);
+
+// Draws the geometry as a shaded isometric view with its connection points
+// numbered and the caption, and writes it to path as a PNG picture (through
+// WriteOutputFile). False with the reason in *error.
+bool WritePreview(const GeomList& geometry, const std::string& caption, const std::string& path,
+                  std::string* error);
 
 // Writes bytes to path through a new temporary file beside it that replaces
 // the target only when complete, so a failed write never leaves a partial

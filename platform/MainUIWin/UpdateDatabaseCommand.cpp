@@ -5,20 +5,26 @@
 // with no earlier download, so the update asks the portal anew, downloads,
 // proves the file by its header and opens it. Only a successful update is
 // saved; after a failure the stored database choice is left as it was.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "Dialogs/ProductDatabase.h"
+#include "Dialogs/UpdatePortal.h"
 #include "MainUIWin/Arguments.h"
 #include "MainUIWin/Commands.h"
 #include "MainUIWin/DialogRecord.h"
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/DownloadProgress.h"
 #include "MainUIWin/LibrarySession.h"
+#include "MainUIWin/Notices.h"
 
 namespace {
 
+const char kPrefix[] = "Korrin update-database";
 const float kPortalRoute = 2.0f;
 
 const std::vector<FlagDescription>& UpdateDatabaseOptions() {
@@ -28,12 +34,24 @@ const std::vector<FlagDescription>& UpdateDatabaseOptions() {
   return options;
 }
 
+// The part of a library report after "Update portal: ", which names the
+// portal address and the cause.
+std::string PortalCause(const std::vector<std::string>& reports) {
+  const std::string lead = "Update portal";
+  for (const std::string& report : reports) {
+    if (report.compare(0, lead.size(), lead) != 0) continue;
+    const std::size_t colon = report.find(": ");
+    return colon == std::string::npos ? report : report.substr(colon + 2);
+  }
+  return "";
+}
+
 }  // namespace
 
 int RunUpdateDatabaseCommand(const std::vector<std::string>& arguments) {
   Arguments args;
   if (!args.Parse(arguments, UpdateDatabaseOptions())) {
-    std::fprintf(stderr, "Korrin update-database: %s (see 'Korrin update-database --help')\n",
+    std::fprintf(stderr, "%s: %s (see 'Korrin update-database --help')\n", kPrefix,
                  args.error().c_str());
     return kExitUsage;
   }
@@ -51,29 +69,55 @@ int RunUpdateDatabaseCommand(const std::vector<std::string>& arguments) {
   if (!session.Ready()) return kExitFailure;
   C_BLDll* library = session.library();
   DialogRecord record(library);
+  const std::string before = DatabaseInUse(record.get());
+  const std::string earlierDownload = ItemText(record->ZK_DB_Internet_Name);
+  const std::string portal = ReadUpdatePortalSettings().baseUrl;
 
   // The portal, and no file of an earlier download to fall back on: the
-  // update fetches the newest database.
+  // update fetches the newest database. The library's reports on the way
+  // (a failed transfer, the lists rebuilt after it) go to the log; the
+  // cause of a failure is told here in one message.
   record->VRadioGroupDatabase = kPortalRoute;
   std::memset(record->ZK_DB_Internet_Name, 0, sizeof(record->ZK_DB_Internet_Name));
+  session.SetReports(LibrarySession::Reports::kHold);
   {
     DownloadProgressBar progress(stderr);
     library->DlgVar_UpdateVar(record.get(), true, true, false, true);
   }
+  const std::vector<std::string> reports = session.TakeHeldReports();
+  session.SetReports(LibrarySession::Reports::kShow);
 
-  const std::string message = ItemText(record->DatabaseMessage);
-  int status = kExitOk;
-  if (record->VRadioGroupDatabase != kPortalRoute || !message.empty()) {
-    std::fprintf(stderr, "Korrin update-database: %s\n",
-                 message.empty() ? "the update portal could not be used" : message.c_str());
-    status = kExitFailure;
-  } else {
-    library->DlgVar_SaveToRegistry(record.get(), nullptr);
-    std::printf("The newest product database is in use.\n");
-    std::printf("%-16s %s\n",
-                "Database file:", ItemText(record->ZK_DB_Name).c_str());
-    std::printf("%-16s %s\n", "Stored in:",
-                ItemText(record->ZK_DB_Internet_Name).c_str());
+  if (record->VRadioGroupDatabase != kPortalRoute || record->DatabaseMessage[0] != 0) {
+    const std::string cause = PortalCause(reports);
+    std::fprintf(stderr,
+                 "%s: the newest product database could not be fetched from the update portal "
+                 "%s%s%s.\nThe product database in use stays %s.\n",
+                 kPrefix, portal.c_str(), cause.empty() ? "" : ": ", cause.c_str(),
+                 before.empty() ? "the demo database" : before.c_str());
+    return kExitFailure;
   }
-  return status;
+  const std::string downloaded = ItemText(record->ZK_DB_Internet_Name);
+  std::printf("The newest product database is in use.\n");
+  std::printf("%-16s %s\n", "Database file:", ItemText(record->ZK_DB_Name).c_str());
+  std::printf("%-16s %s\n", "Stored in:", downloaded.c_str());
+  if (!OutputWritten(kPrefix)) return kExitFailure;
+
+  session.SetReports(LibrarySession::Reports::kHold);
+  const bool saved = library->DlgVar_SaveToRegistry(record.get(), nullptr) == 0;
+  const std::vector<std::string> causes = session.TakeHeldReports();
+  session.SetReports(LibrarySession::Reports::kShow);
+  if (!saved) {
+    std::fprintf(stderr, "%s: the settings could not be saved, so later runs do not use it: %s\n",
+                 kPrefix, causes.empty() ? "the settings store cannot be written" : causes.front().c_str());
+    unlink(downloaded.c_str());
+    return kExitFailure;
+  }
+  // The download before this one is no longer in use; a file the user
+  // chose is never touched.
+  if (!earlierDownload.empty() && earlierDownload != downloaded &&
+      IsDownloadedDatabase(earlierDownload) &&
+      earlierDownload != ItemText(record->ZK_DB_Local_Name)) {
+    unlink(earlierDownload.c_str());
+  }
+  return kExitOk;
 }

@@ -1,5 +1,6 @@
 #include "UtilityLib/SettingsStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -49,13 +50,29 @@ void ReportNotice(const std::string& message, int line, const char* function) {
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
+// Errors that say the place cannot be written, although it may be read.
+bool IsReadOnlyError(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
 // An flock on "<file>.lock" (registry.lock) beside the settings file, released on
 // destruction. Every process that touches the file takes it, so readers see
 // whole commits and commits never overlap.
+//
+// A reader needs no write access: in a directory it may not write, the lock
+// file is opened for reading (flock works on any open file), and when it
+// does not exist there and cannot be created, the reader goes without a
+// lock - no commit can happen where the lock file cannot be created.
 class StoreLock {
  public:
   StoreLock(const std::string& path, int operation) {
-    fd_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const std::string lockPath = path + ".lock";
+    fd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0 && operation == LOCK_SH && IsReadOnlyError(errno)) {
+      fd_ = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd_ < 0 && errno == ENOENT) {
+        unlocked_ = true;
+        return;
+      }
+    }
     if (fd_ < 0) return;
     if (Take(operation) != 0) {
       int error = errno;
@@ -67,12 +84,19 @@ class StoreLock {
   ~StoreLock() {
     if (fd_ >= 0) close(fd_);  // closing releases the lock
   }
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return fd_ >= 0 || unlocked_; }
   bool exclusive() const { return exclusive_; }
 
   // Turns a shared lock into an exclusive one. Not atomic: another process
   // may commit in between, so the caller reads the file again afterwards.
-  int Upgrade() { return exclusive_ ? 0 : Take(LOCK_EX); }
+  int Upgrade() {
+    if (exclusive_) return 0;
+    if (fd_ < 0) {
+      errno = EROFS;
+      return -1;
+    }
+    return Take(LOCK_EX);
+  }
 
  private:
   int Take(int operation) {
@@ -84,6 +108,7 @@ class StoreLock {
   }
 
   int fd_ = -1;
+  bool unlocked_ = false;  // a reader in a place where no lock file can be
   bool exclusive_ = false;
 };
 
@@ -175,9 +200,29 @@ bool SyncDirectory(const std::string& directory) {
   return synced;
 }
 
+const char kTemporarySuffix[] = ".tmp-";
+
+// Removes the temporary files that a commit killed between creating and
+// renaming its file left beside path. Only a commit under the exclusive
+// lock creates them, so while the caller holds it every one is a leftover.
+void RemoveLeftoverTemporaries(const std::string& path, const std::string& directory) {
+  const std::string prefix = path.substr(path.find_last_of('/') + 1) + kTemporarySuffix;
+  const std::size_t length = prefix.size() + 6;  // mkstemp's six characters
+  DIR* entries = opendir(directory.c_str());
+  if (entries == nullptr) return;
+  while (const dirent* entry = readdir(entries)) {
+    const std::string name = entry->d_name;
+    if (name.size() == length && name.compare(0, prefix.size(), prefix) == 0) {
+      unlinkat(dirfd(entries), name.c_str(), 0);
+    }
+  }
+  closedir(entries);
+}
+
 // Writes bytes to a new file beside path and renames it over path.
 bool ReplaceFile(const std::string& path, const std::string& directory, const std::string& bytes) {
-  std::string temporary = path + ".tmp-XXXXXX";
+  RemoveLeftoverTemporaries(path, directory);
+  std::string temporary = path + kTemporarySuffix + "XXXXXX";
   int fd = mkstemp(&temporary[0]);
   if (fd < 0) return false;
   bool written = WriteWholeBuffer(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;

@@ -13,6 +13,9 @@
 // contains a '/'.
 std::string CreateTemporaryFile(const char* prefix);
 
+// The same in directory instead of the temporary directory.
+std::string CreateExclusiveFile(const std::string& directory, const char* prefix);
+
 // True when only this user can change the file at path: a regular file
 // (not a symbolic link) that this user owns and that neither its group nor
 // others may write, in a directory owned by this user or the system

@@ -18,6 +18,7 @@
 #include "UtilityLib/Strings.h"
 #include "UtilityLib/TextAPI.h"
 #include "bl/LibraryFixture.h"
+#include "bl/RoomSideTestSupport.h"
 #include "support/ReportCapture.h"
 #include "support/TestEnvironment.h"
 
@@ -25,45 +26,6 @@ namespace korrin_test {
 namespace {
 
 const char kSource[] = "Dialogs\\DlgVarAirTerminalDevice";
-
-// A packed record member as a value, for the test macros.
-template <typename T>
-T Copy(T member) {
-  return member;
-}
-
-struct Item {
-  float value;
-  std::string text;
-  bool operator==(const Item& other) const { return value == other.value && text == other.text; }
-};
-std::ostream& operator<<(std::ostream& out, const Item& item) {
-  return out << item.value << " '" << item.text << "'";
-}
-
-std::vector<Item> Items(const ComboListData* list) {
-  std::vector<Item> items;
-  for (const ComboListData* item = list; item != nullptr && item->Value != NULLFLOAT; ++item) {
-    items.push_back({item->Value, FixedFieldText(item->Text)});
-  }
-  return items;
-}
-
-// Supply systems 1 and 2, extract system 11, an exhaust and an outdoor
-// system.
-std::string WriteDuctworkFile(const std::string& name = "systems.xml") {
-  const std::string path = MakeTempDir("ductwork") + "/" + name;
-  WriteFile(path, R"(<?xml version="1.0" encoding="UTF-8"?>
-<DuctworkSystems>
-  <DuctworkSystem ID="1" Name="SUP-01" TypeID="0" />
-  <DuctworkSystem ID="11" Name="ETA-01" TypeID="1" />
-  <DuctworkSystem ID="2" Name="SUP-02" TypeID="0" />
-  <DuctworkSystem ID="21" Name="EHA-01" TypeID="2" />
-  <DuctworkSystem ID="31" Name="ODA-01" TypeID="3" />
-</DuctworkSystems>
-)");
-  return path;
-}
 
 class AirTerminalDeviceTest : public LibraryTest {
  protected:
@@ -346,14 +308,6 @@ TEST_F(AirTerminalDeviceTest, FreeReleasesEveryListAndASecondFreeFindsNothing) {
   EXPECT_EQ(Copy(record_->ResultsList), nullptr);
   EXPECT_EQ(Copy(record_->Accessories), nullptr);
   EXPECT_EQ(library_->AirTerminalDeviceDlgVar_FreeVar(record_.get()), 0);
-}
-
-// The settings of one value name, or "" when it is not stored.
-std::string Stored(const char* name) {
-  std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
-  if (registry == nullptr || registry->SelectKey(SettingsKeyPath().c_str()) < 0) return "";
-  std::string text;
-  return registry->ReadText(name, text, 0) == 0 ? text : "";
 }
 
 TEST_F(AirTerminalDeviceTest, SavesAndLoadsEveryValueUnderItsName) {

@@ -41,7 +41,7 @@ const char kRegenerate[] = "KORRIN_REGENERATE_EXPORT_GOLDEN";
 // A connection part and a distribution box of the demo models, kept apart
 // from the demo database's own records.
 const char kRoomSideProducts[] = R"({"format": "korrin-products/1", "records": [
-  {"class": "AXW", "key": "RDA75101", "attributes": {"1525": {"text": "RDA75"},
+  {"class": "AXW", "key": "RDA75 TEST", "attributes": {"1525": {"text": "RDA75"},
    "1507": {"text": "D=100;D1=75;CL=50;P2=1;P3=1;"}}},
   {"class": "AXW", "key": "RDK 125-4", "attributes": {"1525": {"text": "RDK"},
    "1507": {"text": "D=125;D1=75;H=160;DIR=1;P2=1;P3=1;P4=1;P5=0;"}}}]})";
@@ -165,6 +165,42 @@ TEST_F(ExportFileTest, AirTerminalDeviceSelectedOnTheDemoDatabase) {
   library_->AirTerminalDeviceDlgVar_FreeVar(record.get());
 }
 
+TEST_F(ExportFileTest, ConnectionPartSelectedOnTheDemoDatabase) {
+  UseDemoDatabase();
+  auto record = std::make_unique<ConnectionPartDlgVar>();
+  std::memset(record->DuctworkSystemFile, 0, sizeof(record->DuctworkSystemFile));
+  ASSERT_EQ(library_->ConnectionPartDlgVar_InitVar(record.get()), 0);
+  CopyFixedText(record->DuctworkSystemFile, kSampleProject.c_str());
+  library_->ConnectionPartDlgVar_UpdateVar(record.get(), true, true, true, false);
+  record->VSelectedSystem = 2.0f;
+  record->ConnectionOrientationLRUDValue = 6.0f;  // up: the quarter turn about Y
+  library_->ConnectionPartDlgVar_UpdateVar(record.get(), false, false, false, false);
+  ASSERT_NE(FixedFieldText(record->ID), "");
+
+  C_Matrix matrix;
+  ASSERT_EQ(library_->GetConnectionPartViewTransform(matrix.data(), record.get()), 0);
+  ExportAndCheck("cp", record.get(), matrix.data(), 3);
+  library_->ConnectionPartDlgVar_FreeVar(record.get());
+}
+
+TEST_F(ExportFileTest, DistributionBoxSelectedOnTheDemoDatabase) {
+  UseDemoDatabase();
+  auto record = std::make_unique<DistributionBoxDlgVar>();
+  std::memset(record->DuctworkSystemFile, 0, sizeof(record->DuctworkSystemFile));
+  ASSERT_EQ(library_->DistributionBoxDlgVar_InitVar(record.get()), 0);
+  CopyFixedText(record->DuctworkSystemFile, kSampleProject.c_str());
+  library_->DistributionBoxDlgVar_UpdateVar(record.get(), true, true, true, false);
+  record->VSelectedSystem = 3.0f;
+  library_->DistributionBoxDlgVar_UpdateVar(record.get(), false, false, false, false);
+  ASSERT_NE(FixedFieldText(record->ID), "");
+
+  // The default orientation turns the box upside down (the Fl switch).
+  C_Matrix matrix;
+  ASSERT_EQ(library_->GetDistributionBoxViewTransform(matrix.data(), record.get()), 0);
+  ExportAndCheck("db", record.get(), matrix.data(), 7);
+  library_->DistributionBoxDlgVar_FreeVar(record.get());
+}
+
 // A library whose air terminal device orientation (slot 14) is replaced by
 // the half turn about Y followed by the quarter turn: the export takes the
 // transform through the interface and carries geometry and connections
@@ -234,7 +270,7 @@ class RoomSideExportFileTest : public ExportFileTest {
 
 TEST_F(RoomSideExportFileTest, ConnectionPartFilledByHand) {
   auto record = ZeroRecord<ConnectionPartDlgVar>();
-  Fill(record.get(), "RDA75101", "D=100;D1=75;CL=50;P2=1;P3=1;");
+  Fill(record.get(), "RDA75 TEST", "D=100;D1=75;CL=50;P2=1;P3=1;");
   CopyFixedText(record->deviceDescription, "Connection part RDA75 for 75 mm ducts");
   CopyFixedText(record->familyDescription, "Plenum box");
   CopyFixedText(record->deviceNote, "Collar 100 mm");
@@ -243,7 +279,7 @@ TEST_F(RoomSideExportFileTest, ConnectionPartFilledByHand) {
   ReportCapture capture;
   C_Matrix matrix;
   library_->GetConnectionPartViewTransform(matrix.data(), record.get());
-  ExportAndCheck("cp", record.get(), matrix.data(), 3);
+  ExportAndCheck("cp", record.get(), matrix.data(), 3, false);
 }
 
 TEST_F(RoomSideExportFileTest, DistributionBoxFilledByHand) {
@@ -261,7 +297,7 @@ TEST_F(RoomSideExportFileTest, DistributionBoxFilledByHand) {
   ReportCapture capture;
   C_Matrix matrix;
   library_->GetDistributionBoxViewTransform(matrix.data(), record.get());
-  ExportAndCheck("db", record.get(), matrix.data(), 4);
+  ExportAndCheck("db", record.get(), matrix.data(), 4, false);
 }
 
 }  // namespace

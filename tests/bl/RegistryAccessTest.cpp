@@ -10,7 +10,10 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "Bl/RegistryAccess.h"
+#include "support/FileModes.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -299,6 +302,25 @@ TEST_F(RegistryAccessTest, MissingRecordOrTableIsRefused) {
   EXPECT_EQ(SaveRecordToRegistry(&record, nullptr, kFieldCount, nullptr), -1);
   EXPECT_EQ(LoadRecordFromRegistry(nullptr, kFields, kFieldCount, nullptr), 0);
   EXPECT_EQ(LoadRecordFromRegistry(&record, nullptr, kFieldCount, nullptr), 0);
+}
+
+// The store batches the writes of a save; the save has only worked when
+// they reach the file, so a commit that fails (here: a directory where no
+// new file can be made) fails the save.
+TEST_F(RegistryAccessTest, SaveFailsWhenTheCommitFails) {
+  StoreRaw("Count", "7");
+  const std::string directory = settings_.directory() + "/Korrin";
+  ASSERT_EQ(chmod(directory.c_str(), 0500), 0);
+  const PackedRecord record = SampleRecord();
+  int result = 0;
+  {
+    korrin_test::ScopedFileModesEnforced readOnly;
+    result = SaveRecordToRegistry(&record, kFields, kFieldCount, nullptr);
+  }
+  ASSERT_EQ(chmod(directory.c_str(), 0700), 0);
+  EXPECT_LT(result, 0);
+  EXPECT_EQ(StoredText("Count"), "7");
+  EXPECT_EQ(StoredText("Name"), "<missing>");
 }
 
 }  // namespace

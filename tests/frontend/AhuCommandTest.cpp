@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -108,8 +109,10 @@ TEST_F(AhuCommandTest, PreHeaterChoiceNarrowsTheListsAfterIt) {
   }
 }
 
-TEST_F(AhuCommandTest, JsonCarriesListsIdentityOperatingPointAndSound) {
+TEST_F(AhuCommandTest, JsonCarriesTheSelectionWithRoundedNumbersAndBandArrays) {
   nlohmann::json json = RunJson(kSelection);
+  EXPECT_EQ(json["selection"]["state"], "complete");
+  EXPECT_EQ(json["selection"]["unitType"], "KORRIN 415 QV");
   for (const char* list : {"unitType", "preHeater", "afterHeater", "inspectionSide", "silencer",
                            "system", "supplyDuct", "outdoorDuct", "extractDuct", "exhaustDuct"}) {
     EXPECT_TRUE(json["lists"][list].is_array()) << list;
@@ -125,13 +128,22 @@ TEST_F(AhuCommandTest, JsonCarriesListsIdentityOperatingPointAndSound) {
   EXPECT_EQ(json["identity"]["id"], "KORRIN 415 QV R");
   EXPECT_EQ(json["identity"]["classId"], "AFA");
 
-  nlohmann::json& point = json["operatingPoint"];
-  EXPECT_EQ(point["supplyFlow"], 150.0);
-  EXPECT_EQ(point["extractFlow"], 140.0);
-  EXPECT_EQ(point["fanSpeed"]["supply"], 70.0);  // as the description line says
-  EXPECT_EQ(point["pressureDemand"]["outdoor"], 50.0);
+  // The entered inputs, echoed in the units of the output.
+  EXPECT_EQ(json["units"]["flow"], "l/s");
+  EXPECT_EQ(json["inputs"]["supplyFlow"], 150.0);
+  EXPECT_EQ(json["inputs"]["exhaustPressure"], 50.0);
+  EXPECT_EQ(json["inputs"]["height"], 0.0);
+  EXPECT_EQ(json["operatingPoint"]["fanSpeed"]["supply"], 70.0);  // as the description says
+  EXPECT_EQ(json["operatingPoint"]["outOfRange"]["supply"], false);
+  EXPECT_EQ(json["connections"]["supply"]["flow"], 150.0);
+  EXPECT_EQ(json["connections"]["extract"]["flow"], 140.0);
+  EXPECT_EQ(json["connections"]["outdoor"]["pressureDemand"], 50.0);
+  EXPECT_EQ(json["connections"]["supply"]["size"], 200);
 
-  // The spectra are the numbers behind the results lines.
+  // Bands in ascending order, their frequencies given once, levels in whole
+  // decibels as the results lines show them.
+  EXPECT_EQ(json["sound"]["bandsHz"],
+            nlohmann::json({63, 125, 250, 500, 1000, 2000, 4000, 8000}));
   const Strings results = json["results"].get<Strings>();
   const struct {
     const char* connection;
@@ -140,7 +152,6 @@ TEST_F(AhuCommandTest, JsonCarriesListsIdentityOperatingPointAndSound) {
                      {"Outdoor connection", "outdoor"},
                      {"Extract connection", "extract"},
                      {"Exhaust connection", "exhaust"}};
-  static const char* const kBands[] = {"63", "125", "250", "500", "1k", "2k", "4k", "8k"};
   for (const auto& c : connections) {
     SCOPED_TRACE(c.connection);
     std::size_t line = 0;
@@ -150,16 +161,22 @@ TEST_F(AhuCommandTest, JsonCarriesListsIdentityOperatingPointAndSound) {
     }
     ASSERT_LT(line, results.size());
     const std::vector<long> shown = NumbersAfter(results[line], "Generation (dB)");
-    ASSERT_EQ(shown.size(), 8u) << results[line];
     const nlohmann::json& spectrum = json["sound"][c.spectrum];
-    for (int band = 0; band < 8; ++band) {
-      EXPECT_EQ(std::lround(spectrum.value(kBands[band], -1000.0)), shown[band]) << kBands[band];
+    ASSERT_EQ(spectrum.size(), 8u);
+    for (std::size_t band = 0; band < 8; ++band) {
+      EXPECT_EQ(spectrum[band].get<double>(), static_cast<double>(shown[band])) << band;
     }
   }
   EXPECT_EQ(json["sound"]["surroundings"].size(), 8u);
-  ASSERT_TRUE(json["sound"]["totalA"].is_number());
-  EXPECT_GT(json["sound"]["totalA"].get<double>(), 0.0);
+  const double totalA = json["sound"]["totalA"].get<double>();
+  EXPECT_GT(totalA, 0.0);
+  EXPECT_EQ(totalA, std::round(totalA));
   EXPECT_EQ(json["databaseMessage"], "");
+
+  // The text output shows the A-weighted total too.
+  char line[64];
+  std::snprintf(line, sizeof(line), "Sound, A-weighted: %.0f dB(A)", totalA);
+  EXPECT_TRUE(HasLine(Run(kSelection).output, line));
 }
 
 TEST_F(AhuCommandTest, RelativePathsAreTakenFromTheUsersDirectory) {
@@ -190,7 +207,14 @@ TEST_F(AhuCommandTest, BadInputIsRefusedAndChangesNothing) {
       {{"--no-such-option"}, 2, "unknown option '--no-such-option'"},
       {{"--supply-flow", "12x"}, 2, "--supply-flow: '12x' is not a number"},
       {{"--supply-flow", "nan"}, 2, "--supply-flow: 'nan' is not a number"},
-      {{"--height", "123456789"}, 2, "--height: '123456789' is longer than 7 characters"},
+      {{"--height", "123456789"}, 2, "--height: '123456789' is too large"},
+      {{"--supply-flow", "-5"}, 2, "--supply-flow: '-5' is negative"},
+      {{"--exhaust-pressure", "-0.1"}, 2, "--exhaust-pressure: '-0.1' is negative"},
+      {{"--extract-flow", "0x10"}, 2, "--extract-flow: '0x10' is not a number"},
+      {{"--supply-pressure", "1e308"}, 2, "--supply-pressure: '1e308' is too large"},
+      {{"--supply-flow", "1e6", "--flow-unit", "cfm"}, 2, "--supply-flow: '1e6' is too large"},
+      {{"--supply-flow", "inf"}, 2, "--supply-flow: 'inf' is not a number"},
+      {{"--flow-unit", "gal/min"}, 2, "--flow-unit: 'gal/min' is not a unit"},
       {{"--database", "cloud"}, 2, "--database: expected 'local' or 'portal', not 'cloud'"},
       {{"--language", "english"}, 2, "--language: 'english' is not a language number"},
       {{"--supply-flow"}, 2, "option '--supply-flow' needs a value"},

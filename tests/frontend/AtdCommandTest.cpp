@@ -5,21 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "frontend/ManualExamples.h"
 #include "frontend/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 
 namespace korrin_test {
 namespace {
 
-using Strings = std::vector<std::string>;
-
-std::string SampleProject() {
-  return std::string(KORRIN_SOURCE_DIR) + "/data/ductwork/sample-project.xml";
-}
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -86,12 +81,7 @@ TEST_F(AtdCommandTest, SaysWhyTheDeviceCannotBePlaced) {
 
 TEST_F(AtdCommandTest, RefusedInputsChangeNothing) {
   ASSERT_EQ(Run({"atd", "--supply-flow", "40", "--user-code", "R101"}).exitCode, 0);
-  const std::string settings = StoredSettings();
-  const struct {
-    Strings arguments;
-    int exitCode;
-    std::string message;
-  } cases[] = {
+  ExpectRefusedWithoutChange({
       {{"atd", "--user-code", "R101-ABCDEF"},
        1,
        "Korrin atd: --user-code 'R101-ABCDEF' has 11 characters; a user code has 1 to 10; "
@@ -105,13 +95,7 @@ TEST_F(AtdCommandTest, RefusedInputsChangeNothing) {
        2,
        "Korrin atd: --supply-flow: 'forty' is not a number\n"},
       {{"atd", "--colour", "red"}, 2, "unknown option '--colour'"},
-  };
-  for (const auto& c : cases) {
-    const ProcessResult result = Run(c.arguments);
-    EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments[1];
-    EXPECT_TRUE(Contains(result.errors, c.message)) << result.errors;
-    EXPECT_EQ(StoredSettings(), settings) << c.arguments[1];
-  }
+  });
 }
 
 TEST_F(AtdCommandTest, TellsWhenTheSystemChosenBeforeIsNotOffered) {
@@ -142,67 +126,10 @@ TEST_F(AtdCommandTest, NamesADatabaseWithoutTheDevice) {
   EXPECT_TRUE(Contains(result.output, "Model parameters:  \n")) << result.output;
 }
 
-// One example of the manual: the command line after "$ " (continuation
-// lines joined) and the text shown below it.
-struct Example {
-  Strings arguments;
-  std::string shown;
-};
-
-// Splits a command line at blanks; double quotes group words.
-Strings SplitWords(const std::string& line) {
-  Strings words;
-  std::string word;
-  bool quoted = false;
-  bool any = false;
-  for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-      any = true;
-    } else if (c == ' ' && !quoted) {
-      if (any) words.push_back(word);
-      word.clear();
-      any = false;
-    } else {
-      word += c;
-      any = true;
-    }
-  }
-  if (any) words.push_back(word);
-  return words;
-}
-
-// The examples of the manual's fenced blocks that start with "$ Korrin
-// atd", in order.
-std::vector<Example> ManualExamples() {
-  std::istringstream in(ReadFile(std::string(KORRIN_SOURCE_DIR) + "/docs/command-line.md"));
-  std::vector<Example> examples;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line != "```") continue;
-    if (!std::getline(in, line) || line.compare(0, 13, "$ Korrin atd ") != 0) continue;
-    std::string command = line.substr(2);
-    while (!command.empty() && command.back() == '\\' && std::getline(in, line)) {
-      command.pop_back();
-      command += line;
-    }
-    Example example;
-    example.arguments = SplitWords(command);
-    example.arguments.erase(example.arguments.begin());  // the program
-    while (std::getline(in, line) && line != "```") example.shown += line + "\n";
-    examples.push_back(example);
-  }
-  return examples;
-}
-
 TEST_F(AtdCommandTest, TheManualsExamplesAreTheProgramsOutput) {
-  const std::vector<Example> examples = ManualExamples();
+  const std::vector<ManualExample> examples = ManualExamples("atd");
   ASSERT_GE(examples.size(), 3u);
-  for (Example example : examples) {
-    // The manual names the sample project from the repository's top folder.
-    for (std::string& argument : example.arguments) {
-      if (argument == "data/ductwork/sample-project.xml") argument = SampleProject();
-    }
+  for (const ManualExample& example : examples) {
     const ProcessResult result = Run(example.arguments);
     EXPECT_EQ(result.output + result.errors, example.shown) << example.arguments[1];
   }

@@ -3,11 +3,17 @@
 // portal, their failures, and the progress line of a download.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "MainUIWin/DownloadProgress.h"
+#include "MainUIWin/LibrarySession.h"
 #include "frontend/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/TestPortal.h"
@@ -124,6 +130,9 @@ TEST_F(DatabaseUpdateCommandTest, UpdateDatabaseDownloadsAnewAndReportsTheFile) 
             Strings{"KORRIN 901 MARK"});
 
   // An earlier download exists; the command asks the portal all the same.
+  const std::string earlier = RunJson({"ahu"})["databaseFile"];
+  ASSERT_EQ(earlier.compare(0, data().size(), data()), 0) << earlier;
+  ASSERT_TRUE(PathExists(earlier));
   Offer("Korrin_21b.qpd", "KORRIN 911 MARK");
   const ProcessResult result = Run({"update-database"});
   ASSERT_EQ(result.exitCode, 0) << result.errors;
@@ -132,6 +141,12 @@ TEST_F(DatabaseUpdateCommandTest, UpdateDatabaseDownloadsAnewAndReportsTheFile) 
   const std::string stored = LineValue(result.output, "Stored in:");
   ASSERT_NE(stored, "");
   EXPECT_EQ(ReadFile(stored).size(), ReadFile(CompileMarkerDatabase("KORRIN 911 MARK")).size());
+  // Kept where a reboot does not clean; the earlier download, no longer in
+  // use, is gone.
+  EXPECT_EQ(stored.compare(0, data().size() + 14, data() + "/Korrin/Korrin"), 0) << stored;
+  EXPECT_FALSE(PathExists(earlier));
+  // info names the database the selections use now.
+  EXPECT_NE(Run({"info"}).output.find("Product database:   " + stored + "\n"), std::string::npos);
   // Not a terminal: no progress lines.
   EXPECT_EQ(result.errors, "");
 
@@ -151,9 +166,15 @@ TEST_F(DatabaseUpdateCommandTest, UpdateDatabaseFailureKeepsThePreviousChoice) {
   ForgetRequests();
   const ProcessResult result = Run({"update-database"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.errors.find(std::string("Korrin update-database: ") + kPortalFailed),
-            std::string::npos)
-      << result.errors;
+  // One message: the portal's address, the cause, and the database that
+  // stays in use; no library warnings besides.
+  const std::string expected = "Korrin update-database: the newest product database could not "
+                               "be fetched from the update portal " + portal_->BaseUrl() + ": ";
+  EXPECT_EQ(result.errors.find(expected), 0u) << result.errors;
+  EXPECT_NE(result.errors.find("\nThe product database in use stays " + data() + "/Korrin/Korrin"),
+            std::string::npos) << result.errors;
+  EXPECT_EQ(result.errors.find("Record"), std::string::npos) << result.errors;
+  EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 2) << result.errors;
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(StoredSettings(), stored);
 
@@ -161,6 +182,23 @@ TEST_F(DatabaseUpdateCommandTest, UpdateDatabaseFailureKeepsThePreviousChoice) {
   ForgetRequests();
   EXPECT_EQ(Texts(RunJson({"ahu"})["lists"]["unitType"]), Strings{"KORRIN 901 MARK"});
   EXPECT_TRUE(portal_->Requests().empty());
+}
+
+// A portal that does not answer at all: the message names its address.
+TEST_F(DatabaseUpdateCommandTest, UnreachablePortalIsNamed) {
+  const std::string unreachable = "https://127.0.0.1:1";
+  environment_ = {{"KORRIN_PORTAL_URL", unreachable}};
+  const ProcessResult result = Run({"update-database"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.errors.find("Korrin update-database: the newest product database could not be "
+                               "fetched from the update portal " + unreachable + ": no answer from " +
+                               unreachable + "/CheckForUpdates.ashx"),
+            0u)
+      << result.errors;
+  EXPECT_NE(result.errors.find("\nThe product database in use stays " + ProgramDir() +
+                               "/Korrin_19d.qpd.\n"),
+            std::string::npos)
+      << result.errors;
 }
 
 TEST(DownloadProgress, OneLineWithBarPercentAndSizes) {
@@ -174,13 +212,45 @@ TEST(DownloadProgress, OneLineWithBarPercentAndSizes) {
       {29000, 2900000, "[#         ]   1% 0.0 MB / 2.9 MB"},
       {2900000, 2900000, "[##########] 100% 2.9 MB / 2.9 MB"},
       {3000000, 2900000, "[##########] 100% 3.0 MB / 2.9 MB"},
-      {0, 0, "[##########] 100% 0.0 MB / 0.0 MB"},
       {1200000, -1, "1.2 MB"},
+      // The query: nothing yet, no size announced.
+      {0, 0, kWaitingForPortal},
+      {0, -1, kWaitingForPortal},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatDownloadProgress(c.received, c.total), c.line)
         << c.received << " of " << c.total;
   }
+}
+
+// On a terminal the bar is redrawn in place, and a message of the program
+// starts on a line of its own: the bar's line is ended first.
+TEST(DownloadProgress, BarLineEndsBeforeAMessage) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::FILE* terminal = std::fopen(ptsname(master), "w");
+  ASSERT_NE(terminal, nullptr);
+  {
+    DownloadProgressBar bar(terminal);
+    bar.Draw(0, -1);
+    bar.Draw(1218000, 2900000);
+    EndProgressLine();  // what the program does before a message
+    bar.Draw(2900000, 2900000);
+  }
+  std::fclose(terminal);
+  std::string shown;
+  char buffer[512];
+  for (ssize_t n; (n = read(master, buffer, sizeof(buffer))) > 0;) {
+    shown.append(buffer, static_cast<std::size_t>(n));
+    if (shown.find("100%") != std::string::npos && shown.back() == '\n') break;
+  }
+  close(master);
+  // The terminal turns each line end into CR LF.
+  const std::string waiting(kWaitingForPortal);
+  EXPECT_EQ(shown, "\r" + waiting + "\r[#####     ]  42% 1.2 MB / 2.9 MB\r\n" +
+                       "\r[##########] 100% 2.9 MB / 2.9 MB\r\n");
 }
 
 }  // namespace

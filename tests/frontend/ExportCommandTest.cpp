@@ -1,4 +1,4 @@
-// "--export FILE" of Korrin ahu and Korrin atd: the selected product's
+// "--export FILE" of Korrin ahu, atd, cp and box: the selected product's
 // export file written where the user asked and the place named; nothing
 // written without a selected product or for a bad file name; a file that
 // cannot be written reported as a failure, with an earlier file of that name
@@ -32,7 +32,9 @@ TEST_F(ExportCommandTest, WritesTheSelectedProductAndSaysWhere) {
     Strings arguments;
     std::string product;
   } cases[] = {{kUnit, "KORRIN 415 QV R"},
-               {{"atd", "--type", "supply", "--supply-flow", "40"}, "LUMA-D"}};
+               {{"atd", "--type", "supply", "--supply-flow", "40"}, "LUMA-D"},
+               {{"cp", "--type", "RDA75125"}, "RDA75125"},
+               {{"box", "--type", "RDK 16075/10"}, "RDK 16075/10"}};
   for (const auto& c : cases) {
     const std::string file = dir + "/" + c.arguments[0] + ".xml";
     const ProcessResult run = Run(With(c.arguments, {"--export", file}));

@@ -1,7 +1,7 @@
 #include "frontend/ProgramFixture.h"
 
-#include "support/TestEnvironment.h"
 #include "support/ProductFixture.h"
+#include "support/TestEnvironment.h"
 
 namespace korrin_test {
 
@@ -33,12 +33,16 @@ std::vector<std::string> Texts(const nlohmann::json& list) {
   return texts;
 }
 
-void ProgramFixture::SetUp() { config_ = MakeTempDir("config"); }
+void ProgramFixture::SetUp() {
+  config_ = MakeTempDir("config");
+  data_ = MakeTempDir("data");
+}
 
 ProcessResult ProgramFixture::Run(const std::vector<std::string>& arguments) const {
   std::vector<std::pair<std::string, std::string>> environment = environment_;
   environment.emplace_back("XDG_CONFIG_HOME", config_);
-  return RunProcess(ProgramDir() + "/Korrin", arguments, environment);
+  environment.emplace_back("XDG_DATA_HOME", data_);
+  return RunProcess(ProgramDir() + "/Korrin", arguments, environment, options_);
 }
 
 nlohmann::json ProgramFixture::RunJson(std::vector<std::string> arguments) const {
@@ -53,6 +57,16 @@ nlohmann::json ProgramFixture::RunJson(std::vector<std::string> arguments) const
 std::string ProgramFixture::StoredSettings() const {
   const std::string path = config_ + "/Korrin/registry";
   return PathExists(path) ? ReadFile(path) : "";
+}
+
+void ProgramFixture::ExpectRefusedWithoutChange(const std::vector<RefusedRun>& runs) const {
+  const std::string settings = StoredSettings();
+  for (const RefusedRun& run : runs) {
+    const ProcessResult result = Run(run.arguments);
+    EXPECT_EQ(result.exitCode, run.exitCode) << run.arguments[1];
+    EXPECT_NE(result.errors.find(run.message), std::string::npos) << result.errors;
+    EXPECT_EQ(StoredSettings(), settings) << run.arguments[1];
+  }
 }
 
 }  // namespace korrin_test

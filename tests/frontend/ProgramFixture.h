@@ -25,22 +25,40 @@ std::string CompileMarkerDatabase(const std::string& code, const std::string& he
 // The "text" members of a JSON list of the program.
 std::vector<std::string> Texts(const nlohmann::json& list);
 
+// A run the program must refuse: its arguments, the exit code (1 refused,
+// 2 usage) and a part of its message on stderr.
+struct RefusedRun {
+  std::vector<std::string> arguments;
+  int exitCode;
+  std::string message;
+};
+
 class ProgramFixture : public testing::Test {
  protected:
   void SetUp() override;
 
   // Runs build/bin/Korrin with the arguments, this test's settings store
-  // (XDG_CONFIG_HOME) and the variables of environment_.
+  // (XDG_CONFIG_HOME) and download directory (XDG_DATA_HOME), the variables
+  // of environment_ and the options_.
   ProcessResult Run(const std::vector<std::string>& arguments) const;
   // Runs with --json appended; expects exit 0 and JSON on stdout.
   nlohmann::json RunJson(std::vector<std::string> arguments) const;
   // The settings file of this test ("" while none was written).
   std::string StoredSettings() const;
+  // Runs each and expects its exit code and message, and the settings
+  // store unchanged.
+  void ExpectRefusedWithoutChange(const std::vector<RefusedRun>& runs) const;
+
+  // The settings directory (XDG_CONFIG_HOME) and data directory.
+  const std::string& config() const { return config_; }
+  const std::string& data() const { return data_; }
 
   std::vector<std::pair<std::string, std::string>> environment_;
+  ProcessOptions options_;
 
  private:
   std::string config_;
+  std::string data_;
 };
 
 }  // namespace korrin_test

@@ -31,33 +31,60 @@ TEST(Program, InfoShowsTitleVersionLocationsAndDemoFamilies) {
   EXPECT_EQ(RunProcess(ProgramDir() + "/Korrin", {"info"}).output, result.output);
 }
 
-TEST(Program, HelpAndUnknownCommands) {
+TEST(Program, HelpVersionAndUnknownCommands) {
   auto help = RunProcess(ProgramDir() + "/Korrin", {"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("Usage: Korrin"), std::string::npos);
   EXPECT_NE(help.output.find("info"), std::string::npos);
+
+  auto version = RunProcess(ProgramDir() + "/Korrin", {"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output, "Korrin 2020.6.1\n");
+
+  // Every command explains itself.
+  for (const char* command : {"info", "ahu", "update-database"}) {
+    auto commandHelp = RunProcess(ProgramDir() + "/Korrin", {command, "--help"});
+    EXPECT_EQ(commandHelp.exitCode, 0) << command << commandHelp.errors;
+    EXPECT_EQ(commandHelp.output.find(std::string("Usage: Korrin ") + command), 0u) << command;
+    EXPECT_NE(commandHelp.output.find("--help"), std::string::npos) << command;
+  }
 
   auto unknown = RunProcess(ProgramDir() + "/Korrin", {"no-such-command"});
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_NE(unknown.errors.find("unknown command 'no-such-command'"), std::string::npos);
 }
 
-TEST(Program, ReportsAProductDatabaseThatCannotBeOpened) {
-  // A settings store naming an existing file that is not a product database.
-  std::string config = korrin_test::MakeTempDir("config");
-  std::string notADatabase = config + "/not-a-database.qpd";
+// The settings name a database that is not there or not a product
+// database: the program says which file was named and which one it uses.
+TEST(Program, SaysWhichProductDatabaseIsUsedInsteadOfTheNamedOne) {
+  const std::string config = korrin_test::MakeTempDir("config");
+  const std::string notADatabase = config + "/not-a-database.qpd";
   korrin_test::WriteFile(notADatabase, "just some text");
-  {
-    korrin_test::ScopedSettingsDirectory settings;
-    settings.Use(config);
-    std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
-    ASSERT_EQ(registry->SelectKey("Software\\Korrin\\Korrin\\General\\Settings"), 0);
-    registry->WriteText("ZK_DB_Local_Name", notADatabase.c_str());
+  const std::string demo = ProgramDir() + "/Korrin_19d.qpd";
+  const struct {
+    std::string named;
+    std::string notice;
+  } cases[] = {
+      {notADatabase, "Korrin info: The product database could not be opened: " + notADatabase +
+                         "; the product database in use is " + demo + "."},
+      {config + "/gone.qpd", "Korrin info: the product database " + config +
+                                 "/gone.qpd named in the settings does not exist; the settings "
+                                 "now name " + demo},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    {
+      korrin_test::ScopedSettingsDirectory settings;
+      settings.Use(config);
+      std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
+      ASSERT_EQ(registry->SelectKey("Software\\Korrin\\Korrin\\General\\Settings"), 0);
+      registry->WriteText("ZK_DB_Local_Name", c.named.c_str());
+    }
+    auto result = RunProcess(ProgramDir() + "/Korrin", {}, {{"XDG_CONFIG_HOME", config}});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_NE(result.errors.find(c.notice), std::string::npos) << result.errors;
+    EXPECT_NE(result.output.find("Product database:   " + demo + "\n"), std::string::npos);
   }
-
-  auto result = RunProcess(ProgramDir() + "/Korrin", {}, {{"XDG_CONFIG_HOME", config}});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.errors.find("cannot be opened"), std::string::npos) << result.errors;
 }
 
 }  // namespace

@@ -231,8 +231,34 @@ KORRIN_AT(AirTerminalDeviceDlgVar, DuctworkSystems, 4777);
 KORRIN_AT(AirTerminalDeviceDlgVar, DatabaseMessage, 4793);
 static_assert(sizeof(AirTerminalDeviceDlgVar) == 5305, "size of AirTerminalDeviceDlgVar");
 
+// The database choice and the device type list, at the same offsets in the
+// three room-side kinds.
+#define KORRIN_ROOM_SIDE_HEAD_AT(type)        \
+  KORRIN_AT(type, Reserved, 0);               \
+  KORRIN_AT(type, ZK_DB_Local_Name, 4);       \
+  KORRIN_AT(type, ZK_DB_Internet_Name, 264);  \
+  KORRIN_AT(type, ZK_DB_Name, 524);           \
+  KORRIN_AT(type, StateDatabaseGroup, 784);   \
+  KORRIN_AT(type, StateDatabaseButton1, 788); \
+  KORRIN_AT(type, StateDatabaseButton2, 792); \
+  KORRIN_AT(type, VRadioGroupDatabase, 796);  \
+  KORRIN_AT(type, DatabaseButton1Value, 800); \
+  KORRIN_AT(type, DatabaseButton2Value, 804); \
+  KORRIN_AT(type, StateDeviceType, 808);      \
+  KORRIN_AT(type, DeviceTypeList, 812);       \
+  KORRIN_AT(type, DeviceTypeValue, 816)
+
 // ConnectionPartDlgVar
-KORRIN_AT(ConnectionPartDlgVar, DeviceTypeValue, 816);
+KORRIN_ROOM_SIDE_HEAD_AT(ConnectionPartDlgVar);
+KORRIN_AT(ConnectionPartDlgVar, StateOrientationLeft, 820);
+KORRIN_AT(ConnectionPartDlgVar, OrientationLeftValue, 824);
+KORRIN_AT(ConnectionPartDlgVar, StateOrientationRight, 828);
+KORRIN_AT(ConnectionPartDlgVar, OrientationRightValue, 832);
+KORRIN_AT(ConnectionPartDlgVar, StateOrientationUp, 836);
+KORRIN_AT(ConnectionPartDlgVar, OrientationUpValue, 840);
+KORRIN_AT(ConnectionPartDlgVar, StateOrientationDown, 844);
+KORRIN_AT(ConnectionPartDlgVar, OrientationDownValue, 848);
+KORRIN_AT(ConnectionPartDlgVar, ConnectionOrientationLRUDValue, 852);
 KORRIN_AT(ConnectionPartDlgVar, StateConnectionP2, 856);
 KORRIN_AT(ConnectionPartDlgVar, StateConnectionP3, 860);
 KORRIN_AT(ConnectionPartDlgVar, PluggedConnections, 864);
@@ -281,7 +307,7 @@ KORRIN_AT(ConnectionPartDlgVar, DatabaseMessage, 4779);
 static_assert(sizeof(ConnectionPartDlgVar) == 5291, "size of ConnectionPartDlgVar");
 
 // DistributionBoxDlgVar
-KORRIN_AT(DistributionBoxDlgVar, DeviceTypeValue, 816);
+KORRIN_ROOM_SIDE_HEAD_AT(DistributionBoxDlgVar);
 KORRIN_AT(DistributionBoxDlgVar, StateConnectionOrientationF, 820);
 KORRIN_AT(DistributionBoxDlgVar, ConnectionOrientationFValue, 824);
 KORRIN_AT(DistributionBoxDlgVar, StateConnectionOrientationFl, 825);

@@ -36,8 +36,9 @@ std::string DownloadRequest(const std::string& escapedName) {
 }
 
 // The download files in the temporary directory.
+// The files of the download directory.
 std::vector<std::string> DownloadFiles() {
-  return korrin_test::DirectoryEntries(TemporaryDirectory(), "Korrin", "");
+  return korrin_test::DirectoryEntries(DownloadDirectory(), "Korrin", "");
 }
 
 void WriteSetting(const char* name, const std::string& value) {
@@ -107,10 +108,16 @@ TEST_F(PortalRouteTest, NewestDatabaseIsDownloadedCheckedAndMadeCurrent) {
   EXPECT_EQ(portal_->Requests(),
             (std::vector<std::string>{kQueryRequest, DownloadRequest("Korrin_20a.qpd")}));
 
-  // An exclusive temporary file: in the temporary directory, an unguessable
-  // name, readable by the owner only.
-  const std::string directory = TemporaryDirectory() + "/";
+  // An exclusive file: in the download directory (under XDG_DATA_HOME, which
+  // a reboot does not clean, and which only the user can write), an
+  // unguessable name, readable by the owner only.
+  const std::string directory = std::string(getenv("XDG_DATA_HOME")) + "/Korrin/";
+  ASSERT_EQ(DownloadDirectory() + "/", directory);
   ASSERT_EQ(downloaded.compare(0, directory.size(), directory), 0) << downloaded;
+  EXPECT_TRUE(IsDownloadedDatabase(downloaded));
+  struct stat directoryInfo;
+  ASSERT_EQ(stat(directory.c_str(), &directoryInfo), 0);
+  EXPECT_EQ(directoryInfo.st_mode & 07777, 0700u);
   const std::string name = downloaded.substr(directory.size());
   EXPECT_EQ(name.size(), std::strlen("Korrin") + 6) << name;
   EXPECT_EQ(name.compare(0, 6, "Korrin"), 0) << name;
@@ -314,7 +321,7 @@ TEST_F(PortalRouteTest, DownloadKilledHalfWayIsRemovedAtTheNextStart) {
   std::vector<std::string> parts;
   for (int i = 0; i < 600 && parts.empty(); ++i) {
     usleep(50000);
-    parts = DirectoryEntries(TemporaryDirectory(), "Korrin", ".part");
+    parts = DirectoryEntries(DownloadDirectory(), "Korrin", ".part");
   }
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);

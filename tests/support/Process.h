@@ -15,10 +15,20 @@ struct ProcessResult {
   std::string errors;  // standard error
 };
 
+// How a child runs beyond its arguments and environment.
+struct ProcessOptions {
+  // A file that takes the standard output instead of the capture (such as
+  // "/dev/full"); output is then "".
+  std::string standardOutput;
+  // The child obeys file permission bits even when the tests run as root.
+  bool obeyFileModes = false;
+};
+
 // Runs program with arguments (argv[1..]) and extra environment variables
 // (name, value) added to this process's environment.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::vector<std::pair<std::string, std::string>>& environment = {});
+                         const std::vector<std::pair<std::string, std::string>>& environment = {},
+                         const ProcessOptions& options = ProcessOptions());
 
 }  // namespace korrin_test
 

@@ -26,9 +26,10 @@ PrivateDirectories::PrivateDirectories() {
   if (mkdtemp(&pattern[0]) == nullptr) throw std::runtime_error("cannot create test directory");
   root_ = pattern;
   g_root = root_;
-  for (const char* sub : {"/config", "/state", "/tmp"}) mkdir((root_ + sub).c_str(), 0700);
+  for (const char* sub : {"/config", "/state", "/data", "/tmp"}) mkdir((root_ + sub).c_str(), 0700);
   setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
   setenv("XDG_STATE_HOME", (root_ + "/state").c_str(), 1);
+  setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
   setenv("TMPDIR", (root_ + "/tmp").c_str(), 1);
 }
 

@@ -8,8 +8,8 @@
 
 namespace korrin_test {
 
-// Creates a private directory and points XDG_CONFIG_HOME, XDG_STATE_HOME and
-// TMPDIR into it for the life of the object.
+// Creates a private directory and points XDG_CONFIG_HOME, XDG_STATE_HOME,
+// XDG_DATA_HOME and TMPDIR into it for the life of the object.
 class PrivateDirectories {
  public:
   PrivateDirectories();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FileModes.h"
 #include "support/ReportCapture.h"
 #include "UtilityLib/PRegistryApp.h"
 #include "UtilityLib/SettingsStore.h"
@@ -300,6 +301,56 @@ TEST_F(SettingsStoreTest, MissingValuesLeaveTheBufferUnchanged) {
     EXPECT_STREQ(buffer, c.expected) << c.size;
   }
   EXPECT_EQ(registry->ReadText("Name", buffer, 0, 0), -1);
+}
+
+// A configuration directory the user may read but not write: the stored
+// values are read all the same, with or without a lock file left by an
+// earlier run, and only a commit fails.
+TEST_F(SettingsStoreTest, ReadOnlyDirectoryIsReadAndRefusesOnlyCommits) {
+  for (bool lockFileExists : {true, false}) {
+    SCOPED_TRACE(lockFileExists ? "lock file exists" : "no lock file");
+    UseFreshDirectory();
+    OpenKey()->WriteText("Kept", "yes");
+    if (!lockFileExists) {
+      ASSERT_EQ(unlink((path_ + ".lock").c_str()), 0);
+    }
+    ASSERT_EQ(chmod((path_ + ".lock").c_str(), 0400) == 0, lockFileExists);
+    ASSERT_EQ(chmod(dir_.c_str(), 0500), 0);
+    {
+      korrin_test::ReportCapture capture;
+      korrin_test::ScopedFileModesEnforced readOnly;
+      std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
+      ASSERT_EQ(registry->SelectKey(kSettingsKey), 0);
+      EXPECT_EQ(Read(registry.get(), "Kept"), "yes");
+      EXPECT_FALSE(capture.Saw({"cannot be locked"}));
+      ASSERT_EQ(registry->WriteText("Kept", "changed"), 0);
+      EXPECT_LT(registry->Flush(), 0);
+      EXPECT_TRUE(capture.Saw({path_}));
+      ASSERT_EQ(chmod(dir_.c_str(), 0700), 0);  // lets the destructor's retry pass
+      registry->WriteText("Kept", "yes");
+    }
+    EXPECT_EQ(Read(OpenKey().get(), "Kept"), "yes");
+  }
+}
+
+// A commit killed between creating its temporary file and renaming it
+// leaves the file behind; the next commit clears such leftovers and touches
+// nothing else.
+TEST_F(SettingsStoreTest, CommitRemovesTemporaryFilesOfInterruptedCommits) {
+  OpenKey()->WriteText("First", "1");
+  const std::vector<std::string> leftovers = {dir_ + "/registry.tmp-a1B2c3",
+                                              dir_ + "/registry.tmp-zzzzzz"};
+  const std::vector<std::string> others = {dir_ + "/registry.tmp-notours-at-all",
+                                           dir_ + "/notes.tmp-a1B2c3"};
+  for (const std::string& file : leftovers) korrin_test::WriteFile(file, "half a commit");
+  for (const std::string& file : others) korrin_test::WriteFile(file, "the user's");
+  OpenKey()->WriteText("Second", "2");
+  for (const std::string& file : leftovers) EXPECT_FALSE(korrin_test::PathExists(file)) << file;
+  for (const std::string& file : others) EXPECT_TRUE(korrin_test::PathExists(file)) << file;
+  EXPECT_EQ(FilesStartingWith(dir_, "registry.tmp-"),
+            std::vector<std::string>{dir_ + "/registry.tmp-notours-at-all"});
+  EXPECT_EQ(Read(OpenKey().get(), "First"), "1");
+  EXPECT_EQ(Read(OpenKey().get(), "Second"), "2");
 }
 
 }  // namespace

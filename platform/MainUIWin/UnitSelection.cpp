@@ -1,0 +1,135 @@
+#include "MainUIWin/UnitSelection.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "MainUIWin/AhuInputs.h"
+#include "MainUIWin/DialogView.h"
+#include "MainUIWin/FamilyCatalog.h"
+
+namespace {
+
+double FieldNumber(const char (&field)[8]) { return std::strtod(ItemText(field).c_str(), nullptr); }
+
+// Why the family's units cannot deliver the entered values, as sentences.
+std::vector<std::string> WhyNotOffered(const FamilyInfo* family, const DlgVar* record,
+                                       const DisplayUnit& flowUnit,
+                                       const DisplayUnit& pressureUnit) {
+  std::vector<std::string> reasons;
+  if (family == nullptr) {
+    reasons.push_back("the product database has no such family");
+    return reasons;
+  }
+  if (!family->hasLimits) {
+    reasons.push_back("its units state no operating limits, so they suit only a selection "
+                      "without flows and pressures");
+    return reasons;
+  }
+  const std::string flowRange = FormatInUnit(family->minFlow, flowUnit) + " to " +
+                                FormatInUnit(family->maxFlow, flowUnit) + " " + flowUnit.label;
+  const std::string pressureRange = FormatInUnit(family->minPressure, pressureUnit) + " to " +
+                                    FormatInUnit(family->maxPressure, pressureUnit) + " " +
+                                    pressureUnit.label;
+  const struct {
+    const char* name;
+    bool given;
+    double value;
+    bool flow;
+  } values[] = {
+      {"supply flow", record->IEditSupply_LS[0] != 0, FieldNumber(record->IEditSupply_LS), true},
+      {"extract flow", record->IEditExtract_LS[0] != 0, FieldNumber(record->IEditExtract_LS), true},
+      {"supply-side pressure", record->IEditOutdoorAir_PA[0] != 0 || record->IEditSupplyAir_PA[0] != 0,
+       FieldNumber(record->IEditTotal_PA), false},
+      {"extract-side pressure",
+       record->IEditExtractAir_PA[0] != 0 || record->IEditExhaustAir_PA[0] != 0,
+       FieldNumber(record->IEditTotal2_PA), false},
+  };
+  for (const auto& v : values) {
+    if (!v.given) continue;
+    const double low = v.flow ? family->minFlow : family->minPressure;
+    const double high = v.flow ? family->maxFlow : family->maxPressure;
+    if (v.value >= low && v.value <= high) continue;
+    const DisplayUnit& unit = v.flow ? flowUnit : pressureUnit;
+    reasons.push_back("the " + std::string(v.name) + " " + FormatInUnit(v.value, unit) + " " +
+                      unit.label + " lies outside its range of " +
+                      (v.flow ? flowRange : pressureRange));
+  }
+  if (reasons.empty()) {
+    reasons.push_back("no single unit of it covers all the entered flows and pressures (" +
+                      flowRange + ", " + pressureRange + ")");
+  }
+  return reasons;
+}
+
+}  // namespace
+
+const char* SelectionStateName(SelectionState state) {
+  switch (state) {
+    case SelectionState::kComplete:
+      return "complete";
+    case SelectionState::kIncomplete:
+      return "incomplete";
+    case SelectionState::kNoUnitChosen:
+      return "no unit chosen";
+    case SelectionState::kNoUnitFits:
+      return "no unit fits";
+    case SelectionState::kFamilyNoLongerFits:
+      return "family no longer fits";
+  }
+  return "";
+}
+
+bool NoFamilyOffered(const DlgVar* record) {
+  for (const ComboListData* item : ListItems(record->UnitTypeList)) {
+    if (item->FamilyID[0] != 0) return false;
+  }
+  return true;
+}
+
+float FamilyPosition(const DlgVar* record, const std::string& family) {
+  if (family.empty()) return 0;
+  for (const ComboListData* item : ListItems(record->UnitTypeList)) {
+    if (ItemText(item->FamilyID) == family) return item->Value;
+  }
+  return 0;
+}
+
+std::string FamilyAt(const DlgVar* record, float position) {
+  for (const ComboListData* item : ListItems(record->UnitTypeList)) {
+    if (std::fabs(item->Value - position) < 0.0001) return ItemText(item->FamilyID);
+  }
+  return "";
+}
+
+bool SelectFamily(C_BLDll* library, DlgVar* record, const std::string& family) {
+  const float position = FamilyPosition(record, family);
+  if (position == 0) return false;
+  record->VSelectedUnitType = position;
+  library->DlgVar_UpdateVar(record, false, false, false, true);
+  return true;
+}
+
+AhuSelection AssessSelection(C_BLDll* library, const DlgVar* record, const std::string& family,
+                             const DisplayUnit& flowUnit, const DisplayUnit& pressureUnit) {
+  AhuSelection selection;
+  selection.family = family;
+  const bool offered = FamilyPosition(record, family) != 0;
+  if (!family.empty() && offered && ItemText(record->FamilyID) == family &&
+      FamilyAt(record, record->VSelectedUnitType) == family) {
+    selection.reasons = MissingInputs(record);
+    selection.state =
+        selection.reasons.empty() ? SelectionState::kComplete : SelectionState::kIncomplete;
+  } else if (NoFamilyOffered(record)) {
+    selection.state = SelectionState::kNoUnitFits;
+    selection.reasons.push_back("no unit of the product database can deliver the entered "
+                                "flows against the entered pressures");
+  } else if (family.empty()) {
+    selection.state = SelectionState::kNoUnitChosen;
+    selection.reasons.push_back("choose a unit type with --unit");
+  } else {
+    selection.state = SelectionState::kFamilyNoLongerFits;
+    const std::vector<FamilyInfo> families = ListFamilies(library->GetDatabaseHandle());
+    selection.reasons = WhyNotOffered(FindFamily(families, family), record, flowUnit, pressureUnit);
+  }
+  return selection;
+}
