@@ -158,7 +158,6 @@ TEST_F(ExportFileTest, AirTerminalDeviceSelectedOnTheDemoDatabase) {
   library_->AirTerminalDeviceDlgVar_UpdateVar(record.get(), false, false, false, false);
   ASSERT_NE(FixedFieldText(record->ID), "");
 
-  ReportCapture capture;  // the orientation slot of a build without it reports so
   C_Matrix matrix;
   library_->GetAirTerminalDeviceViewTransform(matrix.data(), record.get());
   ExportAndCheck("atd", record.get(), matrix.data(), 1);
