@@ -64,7 +64,11 @@ class KORRIN_BL_API C_BLDll {
   virtual KorrinModelHandle GetQModel(int16_t database, const char* device, const char* family,
                                       const char* recordClass, const char* extraParams,
                                       const char* replaceParams) = 0;
-  // 7-10: export of a selection to the CAD host's XML file.
+  // 7-10: export of a selection to the CAD host's XML file
+  // (docs/export-format.md): 0 written, -1 bad argument, -2 out of memory,
+  // -5 no model geometry; nothing is written then. A file that cannot be
+  // saved throws a std::runtime_error whose what() names it; an earlier
+  // file of that name is left as it was by every failure.
   virtual int ExportToACAD(const char* fileName, AirTerminalDeviceDlgVar* record) = 0;
   virtual int ExportToACAD(const char* fileName, ConnectionPartDlgVar* record) = 0;
   virtual int ExportToACAD(const char* fileName, DistributionBoxDlgVar* record) = 0;

@@ -19,6 +19,7 @@
 #include "MainUIWin/DialogInputs.h"
 #include "MainUIWin/DialogRecord.h"
 #include "MainUIWin/DialogView.h"
+#include "MainUIWin/ExportFile.h"
 #include "MainUIWin/LibrarySession.h"
 #include "MainUIWin/Notices.h"
 #include "MainUIWin/UnitSelection.h"
@@ -95,9 +96,11 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
   AhuUnits units;
   std::string error;
   DiagramRequest diagrams;
+  std::string exportFile;
   if (!ChooseUnits(args, &settings, &units, &error) ||
       !ApplyInputs(args, units, workingDirectory, record.get(), &settings, &error) ||
-      !ParseDiagramRequest(args, workingDirectory, &diagrams, &error)) {
+      !ParseDiagramRequest(args, workingDirectory, &diagrams, &error) ||
+      !ParseExportRequest(args, workingDirectory, &exportFile, &error)) {
     std::fprintf(stderr, "Korrin ahu: %s\n", error.c_str());
     return kExitUsage;
   }
@@ -166,6 +169,10 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
     return kExitFailure;
   }
   if (DrawAhuDiagrams(library, record.get(), diagrams) != kExitOk) return kExitFailure;
+  if (WriteExportFile(library, record.get(), selection.UnitSelected(), exportFile, kPrefix) !=
+      kExitOk) {
+    return kExitFailure;
+  }
   // A family that is not selected now stays chosen, with the options made
   // for it, for a later run whose inputs it fits.
   if (!selection.UnitSelected()) PutOptions(record.get(), options);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "MainUIWin/AhuDiagrams.h"
+#include "MainUIWin/ExportFile.h"
 #include "MainUIWin/DialogView.h"
 
 namespace {
@@ -94,6 +95,7 @@ const std::vector<FlagDescription>& AhuOptions() {
       kFanDiagramOption,
       kSoundDiagramOption,
       kDiagramSizeOption,
+      kExportOption,
   });
   return options;
 }

@@ -16,6 +16,7 @@
 #include "MainUIWin/Commands.h"
 #include "MainUIWin/DialogInputs.h"
 #include "MainUIWin/DialogView.h"
+#include "MainUIWin/ExportFile.h"
 #include "MainUIWin/FrontEndSettings.h"
 #include "MainUIWin/LibrarySession.h"
 
@@ -35,6 +36,7 @@ const std::vector<FlagDescription>& AtdOptions() {
       {"height-bottom", "MM", "height of the bottom, mm"},
       {"ductwork-file", "PATH", "the CAD project's ductwork system file"},
       {"system", "ID", "ductwork system of the device: its ID or its name"},
+      kExportOption,
   });
   return options;
 }
@@ -132,6 +134,7 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
   SetItemText(record->DuctworkSystemFile, LoadFrontEndSetting(kDuctworkFileSetting));
 
   std::string error;
+  std::string exportFile;
   const std::vector<NumberOption> numbers = {
       {"supply-flow", record->IEditSupply_l_s},
       {"extract-flow", record->IEditExtract_l_s},
@@ -140,7 +143,8 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
       {"height-bottom", record->IHeightBottom_mm},
   };
   if (!SetNumberFields(args, numbers, &error) || !ApplyOrientation(args, record.get(), &error) ||
-      !ApplyRecordOptions(args, workingDirectory, record.get(), &error)) {
+      !ApplyRecordOptions(args, workingDirectory, record.get(), &error) ||
+      !ParseExportRequest(args, workingDirectory, &exportFile, &error)) {
     std::fprintf(stderr, "%s: %s\n", kCommand, error.c_str());
     return kExitUsage;
   }
@@ -203,6 +207,10 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
                             .c_str());
   } else {
     PrintAtd(library, record.get());
+  }
+  if (WriteExportFile(library, record.get(), !MissingFromDatabase(record.get()), exportFile,
+                      kCommand) != kExitOk) {
+    return kExitFailure;
   }
   if (library->AirTerminalDeviceDlgVar_SaveToRegistry(record.get(), nullptr) != 0 ||
       (args.Has("ductwork-file") && !SaveFrontEndSetting(kDuctworkFileSetting, ductworkFile))) {

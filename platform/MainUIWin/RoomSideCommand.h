@@ -20,6 +20,7 @@
 #include "MainUIWin/Commands.h"
 #include "MainUIWin/DialogInputs.h"
 #include "MainUIWin/DialogView.h"
+#include "MainUIWin/ExportFile.h"
 #include "MainUIWin/FrontEndSettings.h"
 #include "MainUIWin/LibrarySession.h"
 #include "MainUIWin/RoomSideDialog.h"
@@ -54,6 +55,7 @@ inline std::vector<FlagDescription> RoomSideOptions(std::vector<FlagDescription>
                  {"ductwork-file", "PATH", "the CAD project's ductwork system file"},
                  {"system", "ID", "ductwork system: its ID or its name"},
                  {"model-preview", "FILE.png", "draw the product in its orientation into a PNG"},
+                 kExportOption,
              });
   return WithRecordOptions(own);
 }
@@ -76,13 +78,15 @@ int RunRoomSideCommand(const std::vector<std::string>& arguments,
   SetItemText(record->DuctworkSystemFile, LoadFrontEndSetting(kDuctworkFileSetting));
 
   std::string error;
+  std::string exportFile;
   const std::vector<NumberOption> heights = {
       {"height-top", record->IHeightTop_mm},
       {"height-connection", record->IHeightConnection_mm},
       {"height-bottom", record->IHeightBottom_mm},
   };
   if (!SetNumberFields(args, heights, &error) || !kind.applyInputs(args, record.get(), &error) ||
-      !ApplyRecordOptions(args, workingDirectory, record.get(), &error)) {
+      !ApplyRecordOptions(args, workingDirectory, record.get(), &error) ||
+      !ParseExportRequest(args, workingDirectory, &exportFile, &error)) {
     std::fprintf(stderr, "%s: %s\n", kind.command, error.c_str());
     return kExitUsage;
   }
@@ -142,6 +146,10 @@ int RunRoomSideCommand(const std::vector<std::string>& arguments,
     kind.print(library, record.get());
     if (!preview.empty())
       std::printf("%-18s %s\n", "Preview:", args.Value("model-preview").c_str());
+  }
+  if (WriteExportFile(library, record.get(), !ItemText(record->ID).empty(), exportFile,
+                      kind.command) != kExitOk) {
+    return kExitFailure;
   }
   if (!record.Save() ||
       (args.Has("ductwork-file") && !SaveFrontEndSetting(kDuctworkFileSetting, ductworkFile))) {
