@@ -18,16 +18,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// A selection with flows and pressures that every demo family but the
-// largest can deliver.
-// clang-format off
-const Strings kSelection = {
-    "ahu",
-    "--supply-flow", "150", "--extract-flow", "140",
-    "--outdoor-pressure", "50", "--supply-pressure", "100",
-    "--extract-pressure", "100", "--exhaust-pressure", "50",
-    "--height", "0", "--unit", "KORRIN 415 QV"};
-// clang-format on
+const Strings& kSelection = kAhuSelection;
 
 Strings Lines(const std::string& text) {
   Strings lines;

@@ -6,10 +6,7 @@
 
 namespace korrin_test {
 
-namespace {
-
-// Splits a command line at blanks; double quotes group words.
-std::vector<std::string> SplitWords(const std::string& line) {
+std::vector<std::string> ShellWords(const std::string& line) {
   std::vector<std::string> words;
   std::string word;
   bool quoted = false;
@@ -31,8 +28,6 @@ std::vector<std::string> SplitWords(const std::string& line) {
   return words;
 }
 
-}  // namespace
-
 std::string SampleProject() {
   return std::string(KORRIN_SOURCE_DIR) + "/data/ductwork/sample-project.xml";
 }
@@ -51,7 +46,7 @@ std::vector<ManualExample> ManualExamples(const std::string& command) {
       commandLine += line;
     }
     ManualExample example;
-    example.arguments = SplitWords(commandLine);
+    example.arguments = ShellWords(commandLine);
     example.arguments.erase(example.arguments.begin());  // the program
     for (std::string& argument : example.arguments) {
       if (argument == "data/ductwork/sample-project.xml") argument = SampleProject();

@@ -9,6 +9,10 @@
 
 namespace korrin_test {
 
+// Splits a shell command line: blanks separate words, double quotes group
+// them.
+std::vector<std::string> ShellWords(const std::string& line);
+
 // The sample project of the repository, which the manual names from the
 // repository's top folder.
 std::string SampleProject();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/ManualExamples.h"
 #include "frontend/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/TestPortal.h"
@@ -36,28 +37,6 @@ Strings Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-// Splits a shell command line: blanks separate, double quotes group.
-Strings ShellWords(const std::string& command) {
-  Strings words;
-  std::string word;
-  bool quoted = false, any = false;
-  for (char c : command) {
-    if (c == '"') {
-      quoted = !quoted;
-      any = true;
-    } else if (c == ' ' && !quoted) {
-      if (any) words.push_back(word);
-      word.clear();
-      any = false;
-    } else {
-      word += c;
-      any = true;
-    }
-  }
-  if (any) words.push_back(word);
-  return words;
 }
 
 std::vector<Example> ManualExamples() {

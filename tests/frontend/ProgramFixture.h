@@ -15,6 +15,17 @@
 
 namespace korrin_test {
 
+// An air handling unit selection with flows and pressures that every demo
+// family but the largest can deliver, of the family KORRIN 415 QV.
+// clang-format off
+inline const std::vector<std::string> kAhuSelection = {
+    "ahu",
+    "--supply-flow", "150", "--extract-flow", "140",
+    "--outdoor-pressure", "50", "--supply-pressure", "100",
+    "--extract-pressure", "100", "--exhaust-pressure", "50",
+    "--height", "0", "--unit", "KORRIN 415 QV"};
+// clang-format on
+
 // The product codes of the demo database's families, in database order.
 extern const std::vector<std::string> kDemoFamilies;
 

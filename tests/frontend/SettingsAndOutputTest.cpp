@@ -16,14 +16,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// clang-format off
-const Strings kSelection = {
-    "ahu",
-    "--supply-flow", "150", "--extract-flow", "140",
-    "--outdoor-pressure", "50", "--supply-pressure", "100",
-    "--extract-pressure", "100", "--exhaust-pressure", "50",
-    "--height", "0", "--unit", "KORRIN 415 QV"};
-// clang-format on
+const Strings& kSelection = kAhuSelection;
 
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t count = 0;
