@@ -36,6 +36,9 @@ class DialogPages(unittest.TestCase):
             cls.environment[variable] = os.path.join(cls.root, folder)
         cls.downloads = os.path.join(cls.root, "downloads")
         os.makedirs(cls.downloads)
+        cls.portal = start_portal(os.path.join(cls.root, "portal"), os.path.dirname(PROGRAM))
+        cls.environment["KORRIN_PORTAL_URL"] = cls.portal["url"]
+        cls.environment["KORRIN_PORTAL_CA_BUNDLE"] = cls.portal["ca"]
         cls.server = subprocess.Popen([PROGRAM, "ui"], env=cls.environment,
                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         line = cls.server.stdout.readline()
@@ -52,6 +55,8 @@ class DialogPages(unittest.TestCase):
         cls.server.terminate()
         status = cls.server.wait(timeout=60)
         errors = cls.server.stderr.read()
+        cls.portal["process"].terminate()
+        cls.portal["process"].wait(timeout=60)
         shutil.rmtree(cls.root, ignore_errors=True)
         if status != 0:
             raise RuntimeError("Korrin ui ended with %d: %s" % (status, errors))
@@ -236,6 +241,41 @@ class DialogPages(unittest.TestCase):
         self.assertIsNotNone(self.picture("preview"), "no model preview for the selected box")
         self.assertIn("RDK 16075/10", self.text_of("#product"))
         self.screenshot("box")
+
+    def test_6_database_update_from_the_portal(self):
+        self.open("ahu")
+        before = self.text_of("#database-file")
+        self.browser.find("#update").click()
+        self.browser.wait_for(lambda: self.browser.find("#update").enabled() and self.messages(),
+                              "the end of the update", timeout=120)
+        now = self.text_of("#database-file")
+        self.assertNotEqual(now, before, self.messages())
+        self.assertIn(os.path.join(self.environment["XDG_DATA_HOME"], "Korrin"), now)
+        self.screenshot("update")
+
+
+def start_portal(directory, program_directory):
+    """The test portal (tests/portal/server/portal.py), offering the demo
+    database under a newer name."""
+    os.makedirs(os.path.join(directory, "files"))
+    shutil.copy(os.path.join(program_directory, "Korrin_19d.qpd"),
+                os.path.join(directory, "files", "Korrin_30a.qpd"))
+    answer = ('<?xml version="1.0" encoding="utf-16"?>\n<ArrayOfUpdates><products><FileUpdate>'
+              '<Version>30</Version><Name>Korrin_30a.qpd</Name></FileUpdate></products></ArrayOfUpdates>')
+    with open(os.path.join(directory, "config.json"), "w") as config:
+        json.dump({"answer": answer}, config)
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "portal", "server", "portal.py")
+    process = subprocess.Popen([sys.executable, script, "--dir", directory])
+    port_file = os.path.join(directory, "port")
+    for _ in range(600):
+        if os.path.exists(port_file):
+            with open(port_file) as f:
+                port = f.read().strip()
+            return {"process": process, "url": "https://127.0.0.1:" + port,
+                    "ca": os.path.join(directory, "cert.pem")}
+        time.sleep(0.05)
+    process.kill()
+    raise RuntimeError("the test portal did not start")
 
 
 def main():
