@@ -327,5 +327,49 @@ TEST_F(WebServerTest, TheDatabaseUpdateReportsItsProgressAndTheDialogsUseTheNewD
             std::vector<std::string>({"KORRIN WEB 1"}));
 }
 
+TEST_F(WebServerTest, APageOpeningSaysWhatTheStartChangedAndBadPortsAreRefused) {
+  const std::string gone = config() + "/gone.qpd";
+  std::filesystem::create_directories(config() + "/Korrin");
+  WriteFile(config() + "/Korrin/registry",
+            "# Korrin settings store, format 1\n\n"
+            "[Software\\\\Korrin\\\\Korrin\\\\General\\\\Settings]\n"
+            "ZK_DB_Local_Name=" + gone + "\n");
+  StartServer();
+  const std::string notice = "Korrin ui: the product database " + gone +
+                             " named in the settings does not exist; the settings now name " +
+                             ProgramDir() + "/Korrin_19d.qpd";
+  const auto says = [&](const nlohmann::json& answer) {
+    const std::vector<std::string> messages = answer.value("messages", std::vector<std::string>());
+    return std::find(messages.begin(), messages.end(), notice) != messages.end();
+  };
+  EXPECT_TRUE(says(Change("ahu", {}))) << Change("ahu", {}).dump();
+  EXPECT_TRUE(says(Change("cp", {})));
+  EXPECT_FALSE(says(Change("ahu", {{"supply-flow", "100"}}))) << "repeated with every change";
+
+  // A port that is taken, and ports that are none.
+  const int taken = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(listen(taken, 1), 0);
+  socklen_t length = sizeof(address);
+  getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
+  const std::string takenPort = std::to_string(ntohs(address.sin_port));
+  const RefusedRun runs[] = {
+      {{"ui", "--port", takenPort}, 1, "Korrin ui: cannot listen on 127.0.0.1:" + takenPort},
+      {{"ui", "--port", "0"}, 2, "Korrin ui: --port: '0' is not a port number (1 to 65535)"},
+      {{"ui", "--port", "65536"}, 2, "is not a port number"},
+      {{"ui", "--port", "80.5"}, 2, "is not a port number"},
+      {{"ui", "--port", "http"}, 2, "is not a port number"},
+  };
+  for (const RefusedRun& run : runs) {
+    const ProcessResult result = Run(run.arguments);
+    EXPECT_EQ(result.exitCode, run.exitCode) << run.arguments[2];
+    EXPECT_NE(result.errors.find(run.message), std::string::npos) << result.errors;
+  }
+  close(taken);
+}
+
 }  // namespace
 }  // namespace korrin_test
