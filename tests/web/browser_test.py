@@ -246,8 +246,11 @@ class DialogPages(unittest.TestCase):
         self.open("ahu")
         before = self.text_of("#database-file")
         self.browser.find("#update").click()
-        self.browser.wait_for(lambda: self.browser.find("#update").enabled() and self.messages(),
+        self.browser.wait_for(lambda: self.browser.script("return document.body.dataset.update"),
                               "the end of the update", timeout=120)
+        self.assertEqual(self.browser.script("return document.body.dataset.update"), "done",
+                         self.messages())
+        self.assertTrue(self.browser.find("#update").enabled())
         now = self.text_of("#database-file")
         self.assertNotEqual(now, before, self.messages())
         self.assertIn(os.path.join(self.environment["XDG_DATA_HOME"], "Korrin"), now)

@@ -315,6 +315,7 @@
     const progress = document.getElementById("update-progress");
     const line = document.getElementById("update-line");
     button.disabled = true;
+    delete document.body.dataset.update;
     progress.hidden = false;
     progress.removeAttribute("value");
     let answer = await call("api/update-database", {method: "POST"});
@@ -332,6 +333,7 @@
     // update's own outcome beside it.
     await send([]);
     showMessages(messages);
+    document.body.dataset.update = answer.body.status === 0 ? "done" : "failed";
   }
 
   document.getElementById("inputs").addEventListener("submit", function (event) { event.preventDefault(); });
