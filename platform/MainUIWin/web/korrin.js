@@ -168,6 +168,8 @@
         for (const connection of connections) {
           const box = make("input", {type: "checkbox", checked: connection.plugged, value: connection.name});
           box.id = id + "-" + connection.name;
+          // Each connection has its own state.
+          box.disabled = controlState(field.option + "-" + connection.name) === "disabled";
           box.addEventListener("change", function () {
             const plugged = Array.from(control.querySelectorAll("input:checked")).map(function (b) { return b.value; });
             change(plugged.length ? plugged.join(",") : "none");
@@ -187,6 +189,8 @@
       control.disabled = true;
       for (const inner of control.querySelectorAll("input")) inner.disabled = true;
     }
+    // The disabled controls' labels are greyed as well.
+    control.dataset.state = state;
     if (state === "third") control.classList.add("third");
     return control;
   }
