@@ -21,6 +21,9 @@ libcurl4-openssl-dev
 libcairo2-dev
 fonts-dejavu-core
 nlohmann-json3-dev
+libcpp-httplib-dev
+chromium
+chromium-driver
 ca-certificates
 openssl
 python3

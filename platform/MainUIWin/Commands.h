@@ -31,6 +31,12 @@ int RunCpCommand(const std::vector<std::string>& arguments);
 int RunBoxCommand(const std::vector<std::string>& arguments);
 int RunUpdateDatabaseCommand(const std::vector<std::string>& arguments);
 int RunModelCommand(const std::vector<std::string>& arguments);
+int RunUiCommand(const std::vector<std::string>& arguments);
+
+// Runs one command line (the arguments after the program name) as the
+// program does; returns its exit code. Output that could not be written is
+// a failure only through the command's own checks.
+int RunFrontEndCommand(const std::vector<std::string>& arguments);
 
 // Prints the program's usage to out.
 void PrintUsage(std::FILE* out);

@@ -22,6 +22,8 @@ const std::vector<Command>& AllCommands() {
        RunUpdateDatabaseCommand},
       {"model", "[OPTIONS]", "write a product's 3D model as OBJ or STL (see 'Korrin model --help')",
        RunModelCommand},
+      {"ui", "[--port N]", "serve the four dialogs as web pages on this computer (see 'Korrin ui --help')",
+       RunUiCommand},
   };
   return commands;
 }
@@ -59,7 +61,9 @@ int PrintVersion() {
   return kExitOk;
 }
 
-int RunCommand(const std::vector<std::string>& arguments) {
+}  // namespace
+
+int RunFrontEndCommand(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return RunInfoCommand({});
   const std::string& name = arguments[0];
   if (name == "--help" || name == "-h" || name == "help") {
@@ -77,14 +81,12 @@ int RunCommand(const std::vector<std::string>& arguments) {
   return kExitUsage;
 }
 
-}  // namespace
-
 extern "C" int mainWinMain(void* /*instance*/, void* /*previousInstance*/, char* commandLine,
                            int /*showWindow*/) {
   StartReportRelay();
   // The output of this run is judged on its own.
   std::clearerr(stdout);
-  const int status = RunCommand(SplitCommandLine(commandLine));
+  const int status = RunFrontEndCommand(SplitCommandLine(commandLine));
   // Output that did not reach its destination is a failure of the command,
   // whatever it did besides.
   // (A command that failed has said why already.)

@@ -19,6 +19,11 @@ struct Relay {
   void* context = nullptr;
 };
 
+C_BLDll*& SharedLibrary() {
+  static C_BLDll* shared = nullptr;
+  return shared;
+}
+
 Relay& TheRelay() {
   static Relay relay;
   return relay;
@@ -74,7 +79,14 @@ void StartReportRelay() {
   PDebug::SetSink(Forward);
 }
 
-LibrarySession::LibrarySession() : library_(nullptr) {
+void LibrarySession::ShareLibrary(C_BLDll* library) { SharedLibrary() = library; }
+
+LibrarySession::LibrarySession() : library_(SharedLibrary()), owned_(false) {
+  if (library_ != nullptr) {
+    TheRelay().mode = Reports::kShow;
+    return;
+  }
+  owned_ = true;
   TheRelay().paused = true;
   try {
     library_ = C_BLDll::Create(1, nullptr);
@@ -94,7 +106,7 @@ LibrarySession::LibrarySession() : library_(nullptr) {
 }
 
 LibrarySession::~LibrarySession() {
-  C_BLDll::Dispose(library_);
+  if (owned_) C_BLDll::Dispose(library_);
   TheRelay().mode = Reports::kShow;
 }
 

@@ -25,6 +25,12 @@ class LibrarySession {
   LibrarySession(const LibrarySession&) = delete;
   LibrarySession& operator=(const LibrarySession&) = delete;
 
+  // A front-end that lives longer than one command (the browser one) makes
+  // one object and shares it: while it is shared, every session uses it
+  // instead of making its own and leaves it alive when it ends. Null ends
+  // the sharing; the owner disposes of the object itself.
+  static void ShareLibrary(C_BLDll* library);
+
   C_BLDll* library() const { return library_; }
   // True when the object exists; otherwise prints the reason to stderr.
   bool Ready() const;
@@ -42,6 +48,7 @@ class LibrarySession {
 
  private:
   C_BLDll* library_;
+  bool owned_;  // made here, so disposed of here
   std::string error_;
 };
 

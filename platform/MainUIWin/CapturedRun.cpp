@@ -1,0 +1,90 @@
+#include "MainUIWin/CapturedRun.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "MainUIWin/Commands.h"
+#include "MainUIWin/LibrarySession.h"
+
+namespace {
+
+// An anonymous in-memory file that one of the standard descriptors points
+// at while a command runs; the previous descriptor is kept to be put back.
+class Redirect {
+ public:
+  Redirect(int target, const char* name) : target_(target) {
+    file_ = memfd_create(name, MFD_CLOEXEC);
+    if (file_ < 0) return;
+    saved_ = dup(target_);
+    if (saved_ < 0 || dup2(file_, target_) < 0) Close();
+  }
+  ~Redirect() { Close(); }
+  Redirect(const Redirect&) = delete;
+  Redirect& operator=(const Redirect&) = delete;
+
+  bool ok() const { return file_ >= 0 && saved_ >= 0; }
+
+  // Puts the original descriptor back and answers what was written.
+  std::string Finish() {
+    std::string text;
+    if (!ok()) return text;
+    dup2(saved_, target_);
+    char buffer[8192];
+    off_t offset = 0;
+    for (;;) {
+      const ssize_t got = pread(file_, buffer, sizeof(buffer), offset);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(got));
+      offset += got;
+    }
+    Close();
+    return text;
+  }
+
+ private:
+  void Close() {
+    if (saved_ >= 0) {
+      dup2(saved_, target_);
+      close(saved_);
+    }
+    if (file_ >= 0) close(file_);
+    saved_ = file_ = -1;
+  }
+
+  int target_;
+  int file_ = -1;
+  int saved_ = -1;
+};
+
+}  // namespace
+
+CapturedRun RunCaptured(const std::vector<std::string>& arguments) {
+  CapturedRun run;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  Redirect out(STDOUT_FILENO, "korrin-stdout");
+  Redirect err(STDERR_FILENO, "korrin-stderr");
+  if (!out.ok() || !err.ok()) {
+    const int cause = errno;
+    out.Finish();
+    err.Finish();
+    run.status = kExitFailure;
+    run.err = std::string("the command's output cannot be caught: ") + std::strerror(cause);
+    return run;
+  }
+  // Each command is judged on its own, as a run of the program is.
+  std::clearerr(stdout);
+  StartReportRelay();
+  run.status = RunFrontEndCommand(arguments);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::clearerr(stdout);
+  run.out = out.Finish();
+  run.err = err.Finish();
+  return run;
+}

@@ -1,0 +1,350 @@
+#include "MainUIWin/WebDialogs.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "MainUIWin/CapturedRun.h"
+#include "UtilityLib/TextAPI.h"
+
+namespace {
+
+// Text numbers of the page's own texts (data/text/*-web-page.txt) and of
+// the command line's labels that the page shares.
+const int kFirstPageText = 21001;
+const int kLastPageText = 21099;
+const int kFirstLabelText = 20001;
+const int kLastLabelText = 20027;
+const int kAirHandlingUnitText = 10069;
+
+enum PageText {
+  kTextAirTerminalDevice = 21003, kTextConnectionPart, kTextDistributionBox,
+  kTextProductDatabase = 21016, kTextLocalFile, kTextPortal, kTextDatabaseFile,
+  kTextFlowUnit = 21022, kTextPressureUnit, kTextCeilingPlate, kTextDuctworkFile, kTextLanguage,
+  kTextDeviceType, kTextUserCode, kTextOrientation, kTextHeightTop, kTextHeightConnection,
+  kTextHeightBottom, kTextCollarLength, kTextPlugged, kTextSwitchF, kTextSwitchFl,
+  kTextReductionBox,
+  kTextYes = 21043, kTextNo, kTextLeft, kTextRight, kTextUp, kTextDown, kTextOn, kTextOff,
+  kTextEnglish = 21053, kTextGerman,
+};
+
+// Labels shared with the command line's text output.
+enum LabelText {
+  kLabelSupplyFlow = 20001, kLabelExtractFlow, kLabelOutdoorPressure, kLabelSupplyPressure,
+  kLabelExtractPressure, kLabelExhaustPressure, kLabelHeight, kLabelUnitType, kLabelPreHeater,
+  kLabelAfterHeater, kLabelInspectionSide, kLabelSilencer, kLabelSystem, kLabelSupplyDuct,
+  kLabelOutdoorDuct, kLabelExtractDuct, kLabelExhaustDuct,
+};
+
+// The inputs every room-side dialog ends with, and the database and
+// language inputs of every dialog.
+std::vector<WebField> RoomSideTail() {
+  return {
+      {"height-top", "number", kTextHeightTop, "/inputs/heightTop", "", {}},
+      {"height-connection", "number", kTextHeightConnection, "/inputs/heightConnection", "", {}},
+      {"height-bottom", "number", kTextHeightBottom, "/inputs/heightBottom", "", {}},
+      {"ductwork-file", "path", kTextDuctworkFile, "/inputs/ductworkFile", "", {}},
+      {"system", "choice", kLabelSystem, "", "/lists/system", {}},
+  };
+}
+std::vector<WebField> DatabaseAndLanguage() {
+  return {
+      {"database", "keywords", kTextProductDatabase, "/inputs/database", "",
+       {{"local", kTextLocalFile}, {"portal", kTextPortal}}},
+      {"database-file", "path", kTextDatabaseFile, "/inputs/databaseFile", "", {}},
+      {"language", "keywords", kTextLanguage, "/inputs/language", "",
+       {{"1512", kTextEnglish}, {"1503", kTextGerman}}},
+  };
+}
+const std::vector<std::pair<const char*, int>> kFourSides = {
+    {"left", kTextLeft}, {"right", kTextRight}, {"up", kTextUp}, {"down", kTextDown}};
+const std::vector<std::pair<const char*, int>> kOnOff = {{"on", kTextOn}, {"off", kTextOff}};
+
+std::vector<WebField> Join(std::vector<WebField> first, const std::vector<WebField>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The JSON a pass printed, or null when it printed none.
+nlohmann::json ParseView(const std::string& out) {
+  nlohmann::json view = nlohmann::json::parse(out, nullptr, false);
+  return view.is_discarded() ? nlohmann::json() : view;
+}
+
+std::vector<std::string> CommandLine(const WebDialog& dialog, const WebChanges& changes) {
+  std::vector<std::string> arguments = {dialog.name};
+  for (const auto& change : changes) {
+    // One argument each: a value that begins with "--" stays a value.
+    arguments.push_back("--" + change.first + "=" + change.second);
+  }
+  return arguments;
+}
+
+}  // namespace
+
+const std::vector<WebDialog>& WebDialogs() {
+  static const std::vector<WebDialog> dialogs = {
+      {"ahu",
+       kAirHandlingUnitText,
+       Join(
+           {
+               {"supply-flow", "number", kLabelSupplyFlow, "/inputs/supplyFlow", "", {}},
+               {"extract-flow", "number", kLabelExtractFlow, "/inputs/extractFlow", "", {}},
+               {"outdoor-pressure", "number", kLabelOutdoorPressure, "/inputs/outdoorPressure", "",
+                {}},
+               {"supply-pressure", "number", kLabelSupplyPressure, "/inputs/supplyPressure", "",
+                {}},
+               {"extract-pressure", "number", kLabelExtractPressure, "/inputs/extractPressure", "",
+                {}},
+               {"exhaust-pressure", "number", kLabelExhaustPressure, "/inputs/exhaustPressure", "",
+                {}},
+               {"height", "number", kLabelHeight, "/inputs/height", "", {}},
+               {"flow-unit", "keywords", kTextFlowUnit, "/units/flow", "",
+                {{"l/s", 0}, {"m3/h", 0}, {"cfm", 0}}},
+               {"pressure-unit", "keywords", kTextPressureUnit, "/units/pressure", "",
+                {{"Pa", 0}, {"inwg", 0}}},
+               {"unit", "choice", kLabelUnitType, "", "/lists/unitType", {}},
+               {"pre-heater", "choice", kLabelPreHeater, "", "/lists/preHeater", {}},
+               {"after-heater", "choice", kLabelAfterHeater, "", "/lists/afterHeater", {}},
+               {"inspection-side", "choice", kLabelInspectionSide, "", "/lists/inspectionSide",
+                {}},
+               {"silencer", "choice", kLabelSilencer, "", "/lists/silencer", {}},
+               {"ceiling-plate", "switch", kTextCeilingPlate, "/inputs/ceilingPlate", "",
+                {{"yes", kTextYes}, {"no", kTextNo}}},
+               {"ductwork-file", "path", kTextDuctworkFile, "/inputs/ductworkFile", "", {}},
+               {"system", "choice", kLabelSystem, "", "/lists/system", {}},
+               {"supply-duct", "choice", kLabelSupplyDuct, "", "/lists/supplyDuct", {}},
+               {"outdoor-duct", "choice", kLabelOutdoorDuct, "", "/lists/outdoorDuct", {}},
+               {"extract-duct", "choice", kLabelExtractDuct, "", "/lists/extractDuct", {}},
+               {"exhaust-duct", "choice", kLabelExhaustDuct, "", "/lists/exhaustDuct", {}},
+           },
+           DatabaseAndLanguage()),
+       {"fan", "sound"}},
+      {"atd",
+       kTextAirTerminalDevice,
+       Join(Join(
+                {
+                    {"type", "choice", kTextDeviceType, "", "/lists/deviceType", {}},
+                    {"supply-flow", "number", kLabelSupplyFlow, "/inputs/supplyFlow", "", {}},
+                    {"extract-flow", "number", kLabelExtractFlow, "/inputs/extractFlow", "", {}},
+                    {"user-code", "text", kTextUserCode, "/inputs/userCode", "", {}},
+                    {"orientation", "keywords", kTextOrientation, "/inputs/orientation", "",
+                     kFourSides},
+                },
+                RoomSideTail()),
+            DatabaseAndLanguage()),
+       {}},
+      {"cp",
+       kTextConnectionPart,
+       Join(Join(
+                {
+                    {"type", "choice", kTextDeviceType, "", "/lists/deviceType", {}},
+                    {"collar-length", "number", kTextCollarLength, "/collarLength/value", "", {}},
+                    {"orientation", "keywords", kTextOrientation, "/inputs/orientation", "",
+                     kFourSides},
+                    {"plug", "plugs", kTextPlugged, "", "/connections", {}},
+                },
+                RoomSideTail()),
+            DatabaseAndLanguage()),
+       {"preview"}},
+      {"box",
+       kTextDistributionBox,
+       Join(Join(
+                {
+                    {"type", "choice", kTextDeviceType, "", "/lists/deviceType", {}},
+                    {"orientation", "keywords", kTextOrientation, "/inputs/orientation", "",
+                     {{"left", kTextLeft}, {"right", kTextRight}}},
+                    {"f", "switch", kTextSwitchF, "/inputs/f", "", kOnOff},
+                    {"fl", "switch", kTextSwitchFl, "/inputs/fl", "", kOnOff},
+                    {"reduction-box", "switch", kTextReductionBox, "/inputs/reductionBox", "",
+                     kOnOff},
+                    {"plug", "plugs", kTextPlugged, "", "/connections", {}},
+                },
+                RoomSideTail()),
+            DatabaseAndLanguage()),
+       {"preview"}},
+  };
+  return dialogs;
+}
+
+const WebDialog* FindWebDialog(const std::string& name) {
+  for (const WebDialog& dialog : WebDialogs()) {
+    if (name == dialog.name) return &dialog;
+  }
+  return nullptr;
+}
+
+nlohmann::json WebDialogForm(const WebDialog& dialog) {
+  nlohmann::json fields = nlohmann::json::array();
+  for (const WebField& field : dialog.fields) {
+    nlohmann::json keywords = nlohmann::json::array();
+    for (const auto& keyword : field.keywords) {
+      keywords.push_back({{"keyword", keyword.first}, {"label", keyword.second}});
+    }
+    fields.push_back({{"option", field.option},
+                      {"control", field.control},
+                      {"label", field.label},
+                      {"value", field.value},
+                      {"list", field.list},
+                      {"keywords", keywords}});
+  }
+  return {{"dialog", dialog.name},
+          {"title", dialog.title},
+          {"fields", fields},
+          {"pictures", dialog.pictures}};
+}
+
+std::vector<std::string> MessageLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+bool ShowsSelectedProduct(const std::string& dialog, const nlohmann::json& view) {
+  if (!view.is_object()) return false;
+  if (dialog == "ahu") {
+    const nlohmann::json state = view.value("/selection/state"_json_pointer, nlohmann::json());
+    return state == "complete" || state == "incomplete";
+  }
+  const nlohmann::json id = view.value("/identity/id"_json_pointer, nlohmann::json());
+  return id.is_string() && !id.get<std::string>().empty();
+}
+
+WebDialogDriver::WebDialogDriver(C_BLDll* library, std::string workDirectory)
+    : library_(library), workDirectory_(std::move(workDirectory)) {}
+
+nlohmann::json WebDialogDriver::Change(const WebDialog& dialog, const WebChanges& changes) {
+  nlohmann::json answer = {{"dialog", dialog.name}};
+  for (const auto& change : changes) {
+    bool known = false;
+    for (const WebField& field : dialog.fields) known = known || change.first == field.option;
+    if (!known) {
+      answer["status"] = 2;
+      answer["view"] = nullptr;
+      answer["messages"] = {"'" + change.first + "' is not an input of this dialog"};
+      answer["pictures"] = nlohmann::json::object();
+      answer["texts"] = Texts();
+      return answer;
+    }
+  }
+  std::vector<std::string> arguments = CommandLine(dialog, changes);
+  arguments.push_back("--json");
+  const CapturedRun run = RunCaptured(arguments);
+  std::vector<std::string> messages = MessageLines(run.err);
+  nlohmann::json view = ParseView(run.out);
+  if (view.is_null()) {
+    // Refused before anything was shown: the stored dialog is unchanged and
+    // is shown as it is, with the refusal.
+    const CapturedRun stored = RunCaptured({dialog.name, "--json"});
+    view = ParseView(stored.out);
+  }
+  nlohmann::json pictures = nlohmann::json::object();
+  if (ShowsSelectedProduct(dialog.name, view)) {
+    DrawPictures(dialog, &messages, &pictures);
+  } else {
+    for (const char* picture : dialog.pictures) pictures_.erase(std::string(dialog.name) + "/" + picture);
+  }
+  answer["status"] = run.status;
+  answer["view"] = view;
+  answer["messages"] = messages;
+  answer["pictures"] = pictures;
+  answer["texts"] = Texts();
+  return answer;
+}
+
+void WebDialogDriver::DrawPictures(const WebDialog& dialog,
+                                   std::vector<std::string>* messages, nlohmann::json* pictures) {
+  if (dialog.pictures.empty()) return;
+  std::vector<std::string> arguments = {dialog.name};
+  std::vector<std::pair<std::string, std::string>> files;  // picture name, file
+  for (const char* picture : dialog.pictures) {
+    const std::string name = picture;
+    const std::string file = workDirectory_ + "/" + dialog.name + "-" + name +
+                             (name == "preview" ? ".png" : ".svg");
+    std::remove(file.c_str());
+    arguments.push_back(name == "fan" ? "--fan-diagram"
+                        : name == "sound" ? "--sound-diagram"
+                                          : "--model-preview");
+    arguments.push_back(file);
+    files.emplace_back(name, file);
+  }
+  const CapturedRun run = RunCaptured(arguments);
+  for (const std::string& line : MessageLines(run.err)) {
+    // The pass repeats what the shown one said; only new lines are added,
+    // and not those naming the private files the page never sees.
+    if (line.find(workDirectory_) != std::string::npos) continue;
+    bool known = false;
+    for (const std::string& message : *messages) known = known || message == line;
+    if (!known) messages->push_back(line);
+  }
+  ++revision_;
+  for (const auto& file : files) {
+    const std::string key = std::string(dialog.name) + "/" + file.first;
+    std::string bytes = ReadWholeFile(file.second);
+    std::remove(file.second.c_str());
+    if (bytes.empty()) {
+      pictures_.erase(key);
+      continue;
+    }
+    pictures_[key] = std::move(bytes);
+    (*pictures)[file.first] =
+        "api/" + std::string(dialog.name) + "/picture/" + file.first + "?v=" + std::to_string(revision_);
+  }
+}
+
+bool WebDialogDriver::Picture(const std::string& dialog, const std::string& name,
+                              std::string* bytes, std::string* contentType) const {
+  const auto found = pictures_.find(dialog + "/" + name);
+  if (found == pictures_.end()) return false;
+  *bytes = found->second;
+  *contentType = name == "preview" ? "image/png" : "image/svg+xml";
+  return true;
+}
+
+bool WebDialogDriver::Export(const WebDialog& dialog, std::string* bytes, std::string* fileName,
+                             std::vector<std::string>* messages) {
+  const std::string file = workDirectory_ + "/" + dialog.name + "-export.xml";
+  std::remove(file.c_str());
+  const CapturedRun run = RunCaptured({dialog.name, "--export", file, "--json"});
+  *messages = MessageLines(run.err);
+  const nlohmann::json view = ParseView(run.out);
+  *bytes = ReadWholeFile(file);
+  std::remove(file.c_str());
+  if (run.status != 0 || bytes->empty()) {
+    if (messages->empty()) messages->push_back("the export file could not be written");
+    return false;
+  }
+  // A file name for the download: the product's ID with only safe characters.
+  std::string id = view.value("/identity/id"_json_pointer, std::string());
+  std::string safe;
+  for (char c : id) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    safe += plain ? c : '-';
+  }
+  *fileName = "Korrin-" + std::string(dialog.name) + (safe.empty() ? "" : "-" + safe) + ".xml";
+  return true;
+}
+
+nlohmann::json WebDialogDriver::Texts() const {
+  nlohmann::json texts = nlohmann::json::object();
+  const int handle = library_->GetTextHandle();
+  auto add = [&](int number) {
+    const char* text = TextAPI_Str(handle, number);
+    if (text != nullptr && text[0] != 0) texts[std::to_string(number)] = text;
+  };
+  add(kAirHandlingUnitText);
+  for (int n = kFirstLabelText; n <= kLastLabelText; ++n) add(n);
+  for (int n = kFirstPageText; n <= kLastPageText; ++n) add(n);
+  return texts;
+}

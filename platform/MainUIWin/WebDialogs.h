@@ -1,0 +1,101 @@
+// The four dialogs as the browser front-end drives them. Every change the
+// page makes is one pass of the dialog's command on the front-end's one
+// library object, the same pass a run of the command line makes: the record
+// is initialised, filled from the settings store, changed, updated after
+// every change, shown, saved and released. So the settings store always
+// holds what the page shows, and the command line goes on from there.
+//
+// A pass that shows a selected product also draws its pictures (the fan and
+// sound diagrams of a unit as SVG, the model preview of a room-side product
+// as PNG), which are kept in memory for the page to fetch. Export writes the
+// product's export file and hands its bytes over.
+//
+// Not thread-safe by itself: the server serialises the calls (one command
+// at a time, as the output capture needs).
+#ifndef KORRIN_MAINUIWIN_WEBDIALOGS_H_
+#define KORRIN_MAINUIWIN_WEBDIALOGS_H_
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "korrin/C_BLDll.h"
+
+// One input of a dialog page: the command's option it sets, how the page
+// shows it, the text number of its label, and where the command's JSON
+// holds its value or list.
+struct WebField {
+  const char* option;   // "supply-flow"
+  const char* control;  // "number", "text", "path", "choice", "switch" or "keywords"
+  int label;            // text number of the label
+  const char* value;    // JSON pointer of the current value in the view ("" none)
+  const char* list;     // JSON pointer of the choice list in the view ("" none)
+  std::vector<std::pair<const char*, int>> keywords;  // fixed choices: keyword, text number
+};
+
+struct WebDialog {
+  const char* name;   // "ahu", also the command's name
+  int title;          // text number of the page title
+  std::vector<WebField> fields;
+  std::vector<const char*> pictures;  // "fan", "sound" or "preview"
+};
+
+// The four dialogs, in the order of the index page.
+const std::vector<WebDialog>& WebDialogs();
+const WebDialog* FindWebDialog(const std::string& name);
+
+// A dialog's form as JSON for the page: its fields and pictures.
+nlohmann::json WebDialogForm(const WebDialog& dialog);
+
+// The changes of one request: options and their texts, in the order made.
+using WebChanges = std::vector<std::pair<std::string, std::string>>;
+
+class WebDialogDriver {
+ public:
+  // library is the front-end's object (shared with every command pass);
+  // workDirectory is a private directory for the pictures and exports of
+  // the passes. Both must outlive the driver.
+  WebDialogDriver(C_BLDll* library, std::string workDirectory);
+
+  // Makes the changes (none: shows the dialog as stored) and answers the
+  // page: {"dialog", "status" (the command's exit code), "view" (the
+  // command's JSON, or null), "messages" (its lines on stderr), "pictures"
+  // (name: address relative to the page), "texts" (number: text in the
+  // language of the pass)}. A change the command refuses leaves the stored
+  // dialog as it was and shows it with the refusal. A change of an option
+  // the dialog does not have is refused without running anything.
+  nlohmann::json Change(const WebDialog& dialog, const WebChanges& changes);
+
+  // The page's texts in the language of the last pass: number -> text.
+  nlohmann::json Texts() const;
+
+  // The newest picture of a dialog; false when there is none.
+  bool Picture(const std::string& dialog, const std::string& name, std::string* bytes,
+               std::string* contentType) const;
+
+  // Writes the export file of the dialog's selected product. True with its
+  // bytes and a file name for the download; false with the messages that
+  // say why not.
+  bool Export(const WebDialog& dialog, std::string* bytes, std::string* fileName,
+              std::vector<std::string>* messages);
+
+ private:
+  void DrawPictures(const WebDialog& dialog, std::vector<std::string>* messages,
+                    nlohmann::json* pictures);
+
+  C_BLDll* library_;
+  std::string workDirectory_;
+  std::map<std::string, std::string> pictures_;  // "ahu/fan" -> bytes
+  unsigned revision_ = 0;                        // makes each picture address new
+};
+
+// The lines of a command's stderr, without empty ones.
+std::vector<std::string> MessageLines(const std::string& text);
+
+// True when a dialog's view shows a selected product: a unit whose
+// selection is complete or incomplete, or a room-side product with an ID.
+bool ShowsSelectedProduct(const std::string& dialog, const nlohmann::json& view);
+
+#endif  // KORRIN_MAINUIWIN_WEBDIALOGS_H_

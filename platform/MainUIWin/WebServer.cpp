@@ -1,0 +1,307 @@
+#include "MainUIWin/WebServer.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "Dialogs/ProductDatabase.h"
+#include "MainUIWin/CapturedRun.h"
+#include "MainUIWin/DownloadProgress.h"
+#include "MainUIWin/WebAccess.h"
+#include "MainUIWin/WebDialogs.h"
+
+namespace {
+
+const char kJson[] = "application/json; charset=utf-8";
+const std::size_t kLargestRequest = 64 * 1024;
+
+// The pages and what they load: served by name only, never by a path taken
+// from the request.
+struct PageFile {
+  const char* address;  // after the token
+  const char* file;     // in the page directory
+  const char* type;
+};
+const PageFile kPageFiles[] = {
+    {"/", "index.html", "text/html; charset=utf-8"},
+    {"/ahu", "dialog.html", "text/html; charset=utf-8"},
+    {"/atd", "dialog.html", "text/html; charset=utf-8"},
+    {"/cp", "dialog.html", "text/html; charset=utf-8"},
+    {"/box", "dialog.html", "text/html; charset=utf-8"},
+    {"/static/korrin.css", "korrin.css", "text/css; charset=utf-8"},
+    {"/static/korrin.js", "korrin.js", "text/javascript; charset=utf-8"},
+};
+
+std::string Dump(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void Answer(httplib::Response& response, int status, const nlohmann::json& body) {
+  response.status = status;
+  response.set_content(Dump(body), kJson);
+}
+
+void Refuse(httplib::Response& response, int status, const std::string& message) {
+  Answer(response, status, {{"messages", {message}}});
+}
+
+// "/api/ahu/picture/fan" -> {"api", "ahu", "picture", "fan"}
+std::vector<std::string> Segments(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(path);
+  while (std::getline(in, part, '/')) {
+    if (!part.empty()) parts.push_back(part);
+  }
+  return parts;
+}
+
+}  // namespace
+
+struct WebServer::State {
+  State(C_BLDll* library, const std::string& pages, const std::string& work,
+        const std::string& accessToken)
+      : pageDirectory(pages), token(accessToken), driver(library, work) {}
+
+  std::string pageDirectory;
+  std::string token;
+  int port = -1;
+  httplib::Server server;
+
+  // One command at a time drives the library and owns stdout and stderr.
+  std::mutex library;
+  WebDialogDriver driver;
+
+  // The database update, run on its own thread.
+  std::atomic<bool> updating{false};
+  std::atomic<int64_t> received{0};
+  std::atomic<int64_t> total{-1};
+  std::mutex updateResult;  // guards the three below
+  bool updated = false;     // an update has ended since the server started
+  int updateStatus = 0;
+  std::vector<std::string> updateMessages;
+  std::thread updater;
+
+  void Route();
+  void ServePage(const std::string& rest, httplib::Response& response) const;
+  void ServeApi(const httplib::Request& request, const std::vector<std::string>& parts,
+                httplib::Response& response);
+  void StartUpdate(httplib::Response& response);
+  nlohmann::json UpdateProgress();
+
+  // The download's progress, reported by the library while it updates.
+  static void ReportDownload(void* context, int64_t receivedBytes, int64_t totalBytes) {
+    auto* state = static_cast<State*>(context);
+    state->received = receivedBytes;
+    state->total = totalBytes;
+  }
+};
+
+void WebServer::State::Route() {
+  server.set_payload_max_length(kLargestRequest);
+  server.set_default_headers({
+      {"Cache-Control", "no-store"},
+      {"X-Content-Type-Options", "nosniff"},
+      {"Referrer-Policy", "no-referrer"},
+      {"X-Frame-Options", "DENY"},
+      {"Content-Security-Policy",
+       "default-src 'self'; img-src 'self'; style-src 'self'; script-src 'self'; "
+       "connect-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'none'"},
+  });
+  // Access is decided before a request's body is read.
+  server.set_pre_routing_handler([this](const httplib::Request& request,
+                                        httplib::Response& response) {
+    std::string rest;
+    if (IsOwnHost(request.get_header_value("Host"), port) &&
+        StripAccessToken(request.path, token, &rest)) {
+      return httplib::Server::HandlerResponse::Unhandled;
+    }
+    response.status = 403;
+    response.set_content(
+        "Forbidden: open the address with the access token that 'Korrin ui' printed.\n",
+        "text/plain; charset=utf-8");
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  const auto dispatch = [this](const httplib::Request& request, httplib::Response& response) {
+    std::string rest;
+    if (!StripAccessToken(request.path, token, &rest)) {
+      response.status = 403;
+      return;
+    }
+    const std::vector<std::string> parts = Segments(rest);
+    if (!parts.empty() && parts[0] == "api") {
+      ServeApi(request, parts, response);
+    } else if (request.method == "GET") {
+      ServePage(rest, response);
+    } else {
+      response.status = 405;
+    }
+  };
+  server.Get(".*", dispatch);
+  server.Post(".*", dispatch);
+}
+
+void WebServer::State::ServePage(const std::string& rest, httplib::Response& response) const {
+  for (const PageFile& page : kPageFiles) {
+    if (rest != page.address) continue;
+    std::ifstream in(pageDirectory + "/" + page.file, std::ios::binary);
+    if (!in) {
+      response.status = 500;
+      response.set_content(std::string("The page file ") + page.file + " is missing from " +
+                               pageDirectory + "\n",
+                           "text/plain; charset=utf-8");
+      return;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    response.set_content(text.str(), page.type);
+    return;
+  }
+  response.status = 404;
+  response.set_content("Not found\n", "text/plain; charset=utf-8");
+}
+
+void WebServer::State::ServeApi(const httplib::Request& request,
+                                const std::vector<std::string>& parts,
+                                httplib::Response& response) {
+  const bool get = request.method == "GET";
+  const bool post = request.method == "POST";
+  if (parts.size() == 2 && parts[1] == "update-database") {
+    if (post) return StartUpdate(response);
+    if (get) return Answer(response, 200, UpdateProgress());
+    return Refuse(response, 405, "method not allowed");
+  }
+  if (parts.size() == 2 && parts[1] == "dialogs" && get) {
+    nlohmann::json dialogs = nlohmann::json::array();
+    for (const WebDialog& dialog : WebDialogs()) {
+      dialogs.push_back({{"dialog", dialog.name}, {"title", dialog.title}});
+    }
+    std::lock_guard<std::mutex> lock(library);
+    return Answer(response, 200, {{"dialogs", dialogs}, {"texts", driver.Texts()}});
+  }
+  const WebDialog* dialog = parts.size() >= 2 ? FindWebDialog(parts[1]) : nullptr;
+  if (dialog == nullptr) return Refuse(response, 404, "no such dialog");
+  if (parts.size() == 3 && parts[2] == "form" && get) {
+    return Answer(response, 200, WebDialogForm(*dialog));
+  }
+  if (updating) {
+    return Refuse(response, 503,
+                  "the product database is being updated; the dialog answers when it is done");
+  }
+  if (parts.size() == 2 && (get || post)) {
+    WebChanges changes;
+    if (post) {
+      const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+      const nlohmann::json list = body.is_object() ? body.value("changes", nlohmann::json())
+                                                   : nlohmann::json();
+      if (!list.is_array()) return Refuse(response, 400, "expected {\"changes\": [[option, text], ...]}");
+      for (const nlohmann::json& change : list) {
+        if (!change.is_array() || change.size() != 2 || !change[0].is_string() ||
+            !change[1].is_string()) {
+          return Refuse(response, 400, "each change is [option, text], both texts");
+        }
+        changes.emplace_back(change[0].get<std::string>(), change[1].get<std::string>());
+      }
+    }
+    std::lock_guard<std::mutex> lock(library);
+    return Answer(response, 200, driver.Change(*dialog, changes));
+  }
+  if (parts.size() == 4 && parts[2] == "picture" && get) {
+    std::string bytes, type;
+    std::lock_guard<std::mutex> lock(library);
+    if (!driver.Picture(dialog->name, parts[3], &bytes, &type)) {
+      return Refuse(response, 404, "no picture: no product is selected");
+    }
+    response.set_content(bytes, type.c_str());
+    return;
+  }
+  if (parts.size() == 3 && parts[2] == "export" && get) {
+    std::string bytes, name;
+    std::vector<std::string> messages;
+    std::lock_guard<std::mutex> lock(library);
+    if (!driver.Export(*dialog, &bytes, &name, &messages)) {
+      return Answer(response, 409, {{"messages", messages}});
+    }
+    response.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
+    response.set_content(bytes, "application/xml");
+    return;
+  }
+  Refuse(response, 404, "no such call");
+}
+
+void WebServer::State::StartUpdate(httplib::Response& response) {
+  bool expected = false;
+  if (!updating.compare_exchange_strong(expected, true)) {
+    return Refuse(response, 409, "an update is already running");
+  }
+  if (updater.joinable()) updater.join();
+  received = 0;
+  total = -1;
+  updater = std::thread([this] {
+    CapturedRun run;
+    {
+      std::lock_guard<std::mutex> lock(library);
+      SetDatabaseDownloadProgress(ReportDownload, this);
+      run = RunCaptured({"update-database"});
+      SetDatabaseDownloadProgress(nullptr, nullptr);
+    }
+    std::lock_guard<std::mutex> lock(updateResult);
+    updated = true;
+    updateStatus = run.status;
+    updateMessages = MessageLines(run.out + run.err);
+    updating = false;
+  });
+  Answer(response, 202, UpdateProgress());
+}
+
+nlohmann::json WebServer::State::UpdateProgress() {
+  std::lock_guard<std::mutex> lock(updateResult);
+  const bool running = updating;
+  nlohmann::json progress = {
+      {"running", running},
+      {"received", received.load()},
+      {"total", total.load() < 0 ? nlohmann::json() : nlohmann::json(total.load())},
+      {"line", running ? FormatDownloadProgress(received, total) : ""},
+      {"ended", updated && !running},
+      {"status", updated && !running ? nlohmann::json(updateStatus) : nlohmann::json()},
+      {"messages", updated && !running ? updateMessages : std::vector<std::string>()},
+  };
+  return progress;
+}
+
+WebServer::WebServer(C_BLDll* library, const std::string& pageDirectory,
+                     const std::string& workDirectory, const std::string& token)
+    : state_(std::make_unique<State>(library, pageDirectory, workDirectory, token)) {
+  state_->Route();
+}
+
+WebServer::~WebServer() {
+  Stop();
+  if (state_->updater.joinable()) state_->updater.join();
+}
+
+int WebServer::Bind(int port, std::string* error) {
+  const char kLoopback[] = "127.0.0.1";
+  errno = 0;
+  if (port == 0) {
+    state_->port = state_->server.bind_to_any_port(kLoopback);
+  } else {
+    state_->port = state_->server.bind_to_port(kLoopback, port) ? port : -1;
+  }
+  if (state_->port <= 0) {
+    *error = "cannot listen on " + std::string(kLoopback) + ":" + std::to_string(port) +
+             (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
+    state_->port = -1;
+  }
+  return state_->port;
+}
+
+bool WebServer::Serve() { return state_->server.listen_after_bind(); }
+
+void WebServer::Stop() { state_->server.stop(); }

@@ -1,0 +1,347 @@
+// The browser front-end's pages. The server drives the library; this script
+// only shows what a pass of the dialog answered and sends the user's
+// changes back, one at a time, in the order they were made. Every text that
+// comes from the library or the product database is put into the page as
+// text, never as markup.
+"use strict";
+
+(function () {
+  const page = document.body.dataset.page;
+  let texts = {};
+
+  function text(number, fallback) {
+    const found = texts[String(number)];
+    return found !== undefined && found !== "" ? found : fallback;
+  }
+
+  function applyTexts() {
+    for (const element of document.querySelectorAll("[data-text]")) {
+      element.textContent = text(element.dataset.text, element.textContent);
+    }
+  }
+
+  function clear(element) {
+    while (element.firstChild) element.removeChild(element.firstChild);
+  }
+
+  function make(tag, properties, children) {
+    const element = document.createElement(tag);
+    Object.assign(element, properties || {});
+    for (const child of children || []) {
+      element.appendChild(typeof child === "string" ? document.createTextNode(child) : child);
+    }
+    return element;
+  }
+
+  function showMessages(messages) {
+    const list = document.getElementById("messages");
+    clear(list);
+    for (const message of messages || []) list.appendChild(make("li", {textContent: message}));
+  }
+
+  async function call(address, options) {
+    const response = await fetch(address, options);
+    let body = null;
+    try {
+      body = await response.json();
+    } catch (error) {
+      body = {messages: [response.status + " " + response.statusText]};
+    }
+    return {status: response.status, body: body};
+  }
+
+  // The value at a JSON pointer ("/inputs/supplyFlow"); undefined when absent.
+  function at(view, pointer) {
+    if (!pointer || !view) return undefined;
+    let value = view;
+    for (const key of pointer.split("/").slice(1)) {
+      if (value === null || typeof value !== "object" || !(key in value)) return undefined;
+      value = value[key];
+    }
+    return value;
+  }
+
+  if (page === "index") {
+    call("api/dialogs").then(function (answer) {
+      texts = answer.body.texts || {};
+      applyTexts();
+      const list = document.getElementById("dialogs");
+      for (const dialog of answer.body.dialogs || []) {
+        const link = make("a", {href: dialog.dialog, textContent: text(dialog.title, dialog.dialog)});
+        link.id = "open-" + dialog.dialog;
+        list.appendChild(make("li", {}, [link]));
+      }
+      showMessages(answer.body.messages);
+    });
+    return;
+  }
+
+  // A dialog page: its name is the last part of the address.
+  const dialog = location.pathname.split("/").filter(Boolean).pop();
+  let form = null;
+  let view = null;
+  let queue = Promise.resolve();
+
+  function setBusy(busy) {
+    document.getElementById("busy").hidden = !busy;
+    document.body.classList.toggle("working", busy);
+  }
+
+  // Changes are sent one after the other, each answered before the next.
+  function send(changes) {
+    queue = queue.then(async function () {
+      setBusy(true);
+      try {
+        const answer = await call("api/" + dialog, {
+          method: "POST",
+          headers: {"Content-Type": "application/json"},
+          body: JSON.stringify({changes: changes}),
+        });
+        show(answer.body);
+      } catch (error) {
+        showMessages([text(21051, "The program does not answer: ") + error]);
+      } finally {
+        setBusy(false);
+      }
+    });
+    return queue;
+  }
+
+  function controlState(option) {
+    const controls = view && view.controls;
+    return controls && controls[option] ? controls[option] : "enabled";
+  }
+
+  function sameKeyword(value, keyword) {
+    if (value === undefined || value === null) return false;
+    return String(value).toLowerCase() === String(keyword).toLowerCase();
+  }
+
+  function switchedOn(value) {
+    return value === true || sameKeyword(value, "yes") || sameKeyword(value, "on");
+  }
+
+  function buildControl(field) {
+    const id = "field-" + field.option;
+    const value = at(view, field.value);
+    const change = function (newValue) { send([[field.option, newValue]]); };
+    let control;
+    switch (field.control) {
+      case "choice": {
+        const items = at(view, field.list) || [];
+        control = make("select", {id: id});
+        if (!items.some(function (item) { return item.chosen; })) {
+          control.appendChild(make("option", {value: "", textContent: items.length ? "—" : text(20027, "(none)"), selected: true, disabled: items.length > 0}));
+        }
+        for (const item of items) {
+          control.appendChild(make("option", {value: String(item.value), textContent: item.text, selected: item.chosen}));
+        }
+        if (!items.length) control.disabled = true;
+        control.addEventListener("change", function () { change(control.value); });
+        break;
+      }
+      case "keywords": {
+        control = make("select", {id: id});
+        const known = field.keywords.some(function (k) { return sameKeyword(value, k.keyword); });
+        if (!known) control.appendChild(make("option", {value: "", textContent: "—", selected: true, disabled: true}));
+        for (const keyword of field.keywords) {
+          control.appendChild(make("option", {
+            value: keyword.keyword,
+            textContent: keyword.label ? text(keyword.label, keyword.keyword) : keyword.keyword,
+            selected: sameKeyword(value, keyword.keyword),
+          }));
+        }
+        control.addEventListener("change", function () { change(control.value); });
+        break;
+      }
+      case "switch": {
+        control = make("input", {id: id, type: "checkbox", checked: switchedOn(value)});
+        control.addEventListener("change", function () {
+          change(control.checked ? field.keywords[0].keyword : field.keywords[1].keyword);
+        });
+        break;
+      }
+      case "plugs": {
+        const connections = at(view, field.list) || [];
+        control = make("span", {id: id, className: "plugs"});
+        for (const connection of connections) {
+          const box = make("input", {type: "checkbox", checked: connection.plugged, value: connection.name});
+          box.id = id + "-" + connection.name;
+          box.addEventListener("change", function () {
+            const plugged = Array.from(control.querySelectorAll("input:checked")).map(function (b) { return b.value; });
+            change(plugged.length ? plugged.join(",") : "none");
+          });
+          control.appendChild(make("label", {}, [box, connection.name]));
+        }
+        break;
+      }
+      default: {
+        control = make("input", {id: id, type: "text", value: value === undefined || value === null ? "" : String(value)});
+        if (field.control === "number") control.inputMode = "decimal";
+        control.addEventListener("change", function () { change(control.value); });
+      }
+    }
+    const state = controlState(field.option);
+    if (state === "disabled") {
+      control.disabled = true;
+      for (const inner of control.querySelectorAll("input")) inner.disabled = true;
+    }
+    if (state === "third") control.classList.add("third");
+    return control;
+  }
+
+  function showInputs() {
+    const inputs = document.getElementById("inputs");
+    // The field being typed in keeps its text while another answer arrives.
+    const focused = document.activeElement && inputs.contains(document.activeElement) &&
+                    document.activeElement.type === "text" ? document.activeElement.id : null;
+    const kept = focused ? document.activeElement.value : null;
+    clear(inputs);
+    for (const field of form.fields) {
+      const control = buildControl(field);
+      const label = make("label", {htmlFor: control.id, textContent: text(field.label, field.option)});
+      if (control.disabled) label.className = "disabled-label";
+      inputs.appendChild(label);
+      inputs.appendChild(control);
+    }
+    if (focused) {
+      const again = document.getElementById(focused);
+      if (again) {
+        again.value = kept;
+        again.focus();
+      }
+    }
+  }
+
+  function selected() {
+    if (!view) return false;
+    if (dialog === "ahu") {
+      return view.selection && (view.selection.state === "complete" || view.selection.state === "incomplete");
+    }
+    return !!(view.identity && view.identity.id);
+  }
+
+  function showOutcome() {
+    const selection = document.getElementById("selection");
+    const reasons = document.getElementById("reasons");
+    clear(reasons);
+    let state = "";
+    let why = [];
+    if (view && dialog === "ahu") {
+      state = view.selection.state;
+      why = view.selection.reasons || [];
+    } else if (view) {
+      state = view.state || "";
+      why = view.placementObstacles || [];
+    }
+    selection.textContent = state;
+    selection.className = "selection " + (state === "complete" ? "complete" : selected() ? "incomplete" : "notselected");
+    for (const reason of why) reasons.appendChild(make("li", {textContent: reason}));
+
+    const product = document.getElementById("product");
+    const identity = view && view.identity;
+    product.textContent = selected() && identity ?
+      [identity.id, identity.deviceDescription || identity.familyNote || ""].filter(Boolean).join(" — ") : "";
+
+    document.getElementById("results").textContent = selected() && view.results ? view.results.join("\n") : "";
+    const accessories = document.getElementById("accessories");
+    clear(accessories);
+    for (const item of (selected() && view.accessories) || []) {
+      accessories.appendChild(make("li", {textContent: (item.checked ? "☑ " : "☐ ") + item.text}));
+    }
+    document.getElementById("export").disabled = !selected() || controlState("export") === "disabled";
+    document.getElementById("database-file").textContent = view ? (view.databaseFile || at(view, "/inputs/databaseFile") || "") : "";
+    document.getElementById("database-message").textContent = view ? (view.databaseMessage || "") : "";
+  }
+
+  const pictureTitles = {fan: 21011, sound: 21012, preview: 21013};
+
+  function showPictures(addresses) {
+    const pictures = document.getElementById("pictures");
+    clear(pictures);
+    for (const name of form.pictures) {
+      const figure = make("figure", {id: "picture-" + name});
+      figure.appendChild(make("figcaption", {textContent: text(pictureTitles[name], name)}));
+      if (addresses && addresses[name]) {
+        figure.appendChild(make("img", {src: addresses[name], alt: text(pictureTitles[name], name)}));
+      } else {
+        figure.appendChild(make("p", {className: "no-picture", textContent: text(21039, "No product is selected: no picture.")}));
+      }
+      pictures.appendChild(figure);
+    }
+  }
+
+  function show(answer) {
+    if (answer.texts) texts = answer.texts;
+    if (answer.view !== undefined && answer.view !== null) view = answer.view;
+    applyTexts();
+    document.getElementById("title").textContent = text(form.title, dialog);
+    document.title = "Korrin — " + text(form.title, dialog);
+    const language = view && view.inputs && view.inputs.language;
+    document.documentElement.lang = String(language) === "1503" ? "de" : "en";
+    showInputs();
+    showOutcome();
+    showPictures(answer.pictures);
+    showMessages(answer.messages);
+    document.body.dataset.status = String(answer.status);
+  }
+
+  async function exportFile() {
+    setBusy(true);
+    try {
+      const response = await fetch("api/" + dialog + "/export");
+      if (!response.ok) {
+        const body = await response.json();
+        showMessages(body.messages);
+        return;
+      }
+      const disposition = response.headers.get("Content-Disposition") || "";
+      const match = /filename="([^"]+)"/.exec(disposition);
+      const blob = await response.blob();
+      const link = make("a", {href: URL.createObjectURL(blob), download: match ? match[1] : "Korrin-export.xml"});
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      showMessages([text(21058, "Export file written: ") + link.download]);
+    } finally {
+      setBusy(false);
+    }
+  }
+
+  async function updateDatabase() {
+    const button = document.getElementById("update");
+    const progress = document.getElementById("update-progress");
+    const line = document.getElementById("update-line");
+    button.disabled = true;
+    progress.hidden = false;
+    progress.removeAttribute("value");
+    let answer = await call("api/update-database", {method: "POST"});
+    while (answer.body.running) {
+      if (answer.body.total) progress.value = 100 * answer.body.received / answer.body.total;
+      line.textContent = answer.body.line || "";
+      await new Promise(function (resolve) { setTimeout(resolve, 250); });
+      answer = await call("api/update-database");
+    }
+    progress.hidden = true;
+    line.textContent = "";
+    button.disabled = false;
+    const messages = answer.body.messages || [];
+    // The dialog is shown again with the database now in use, and the
+    // update's own outcome beside it.
+    await send([]);
+    showMessages(messages);
+  }
+
+  document.getElementById("inputs").addEventListener("submit", function (event) { event.preventDefault(); });
+  document.getElementById("export").addEventListener("click", exportFile);
+  document.getElementById("update").addEventListener("click", updateDatabase);
+
+  call("api/" + dialog + "/form").then(async function (answer) {
+    form = answer.body;
+    setBusy(true);
+    const state = await call("api/" + dialog);
+    setBusy(false);
+    show(state.body);
+    document.body.dataset.ready = "true";
+  });
+})();
