@@ -212,8 +212,7 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
     out["preview"] = preview.ToJson();
     // Texts from the files are shown as they are; bytes that are not UTF-8
     // become replacement characters rather than stopping the output.
-    std::printf("%s\n",
-                out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    std::printf("%s\n", out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   } else {
     PrintAtd(library, record.get());
     preview.Print();

@@ -60,9 +60,8 @@ std::vector<Control> RoomSideControls(const Record* record) {
 // connection part.
 template <class Record>
 Control FourSidedOrientation(const Record* record) {
-  return {"orientation",
-          CommonState({record->StateOrientationLeft, record->StateOrientationRight,
-                       record->StateOrientationUp, record->StateOrientationDown})};
+  return {"orientation", CommonState({record->StateOrientationLeft, record->StateOrientationRight,
+                                      record->StateOrientationUp, record->StateOrientationDown})};
 }
 
 // One control per optional connection that --plug names: "plug-P2", ...
@@ -73,29 +72,30 @@ void AddPlugs(const int32_t* states, int count, std::vector<Control>* controls) 
 }  // namespace
 
 nlohmann::json AhuControls(const DlgVar* record) {
-  std::vector<Control> controls = DatabaseControls(record);
-  controls.insert(controls.end(), {
-                                      {"supply-flow", record->StateEditSupply_LS},
-                                      {"extract-flow", record->StateEditExtract_LS},
-                                      {"outdoor-pressure", record->StateEditOutdoorAir_PA},
-                                      {"supply-pressure", record->StateEditSupplyAir_PA},
-                                      {"extract-pressure", record->StateEditExtractAir_PA},
-                                      {"exhaust-pressure", record->StateEditExhaustAir_PA},
-                                      {"height", record->StateEditHeightFromBottom_MM},
-                                      {"unit", record->StateUnitType},
-                                      {"pre-heater", record->StatePreHeater},
-                                      {"after-heater", record->StateAfterHeater},
-                                      {"inspection-side", record->StateInspectionSide},
-                                      {"silencer", record->StateSilencer},
-                                      // The plate is the unit's accessory.
-                                      {"ceiling-plate", record->StateAccessories},
-                                      {"system", record->StateSystemForAHU},
-                                      {"supply-duct", record->StateSupplyDuct},
-                                      {"outdoor-duct", record->StateOutdoorDuct},
-                                      {"extract-duct", record->StateExtractDuct},
-                                      {"exhaust-duct", record->StateExhaustDuct},
-                                      {"export", record->StateCommand1},
-                                  });
+  std::vector<Control> controls = {
+      {"supply-flow", record->StateEditSupply_LS},
+      {"extract-flow", record->StateEditExtract_LS},
+      {"outdoor-pressure", record->StateEditOutdoorAir_PA},
+      {"supply-pressure", record->StateEditSupplyAir_PA},
+      {"extract-pressure", record->StateEditExtractAir_PA},
+      {"exhaust-pressure", record->StateEditExhaustAir_PA},
+      {"height", record->StateEditHeightFromBottom_MM},
+      {"unit", record->StateUnitType},
+      {"pre-heater", record->StatePreHeater},
+      {"after-heater", record->StateAfterHeater},
+      {"inspection-side", record->StateInspectionSide},
+      {"silencer", record->StateSilencer},
+      // The plate is the unit's accessory.
+      {"ceiling-plate", record->StateAccessories},
+      {"system", record->StateSystemForAHU},
+      {"supply-duct", record->StateSupplyDuct},
+      {"outdoor-duct", record->StateOutdoorDuct},
+      {"extract-duct", record->StateExtractDuct},
+      {"exhaust-duct", record->StateExhaustDuct},
+      {"export", record->StateCommand1},
+  };
+  const std::vector<Control> database = DatabaseControls(record);
+  controls.insert(controls.end(), database.begin(), database.end());
   return ToJson(controls);
 }
 

@@ -16,8 +16,8 @@ bool ModelPreview::Write(C_BLDll* library, const std::string& recordClass, const
                          const std::string& family, const std::string& params,
                          const double matrix[16], const char* command) const {
   std::string error;
-  if (WriteProductPreview(library, recordClass.c_str(), id.c_str(), family.c_str(),
-                          params.c_str(), matrix, path_, &error)) {
+  if (WriteProductPreview(library, recordClass.c_str(), id.c_str(), family.c_str(), params.c_str(),
+                          matrix, path_, &error)) {
     return true;
   }
   std::fprintf(stderr, "%s: --model-preview: %s; nothing was saved\n", command, error.c_str());

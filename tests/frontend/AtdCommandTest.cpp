@@ -95,9 +95,7 @@ TEST_F(AtdCommandTest, RefusedInputsChangeNothing) {
        2,
        "Korrin atd: --supply-flow: 'forty' is not a number\n"},
       {{"atd", "--colour", "red"}, 2, "unknown option '--colour'"},
-      {{"atd", "--model-preview", "/no/such/dir/atd.png"},
-       1,
-       "Korrin atd: --model-preview: "},
+      {{"atd", "--model-preview", "/no/such/dir/atd.png"}, 1, "Korrin atd: --model-preview: "},
       // A database without the device has no model to draw.
       {{"atd", "--database-file", CompileMarkerDatabase("KORRIN 999 QV"), "--model-preview",
         MakeTempDir("preview") + "/atd.png"},

@@ -3,6 +3,7 @@
 // that a page drawing the dialog can grey out what the dialog greys out.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "MainUIWin/DialogView.h"
 #include "frontend/ProgramFixture.h"
 
 namespace korrin_test {
@@ -137,6 +139,18 @@ TEST_F(ControlStatesTest, StatesAreTheOnesTheLastUpdateLeft) {
       EXPECT_EQ(controls.value(option, "(missing)"), state) << option;
     }
   }
+}
+
+// A state the library does not define is never shown as one to offer.
+TEST(ControlStateNameTest, OnlyTheLibrarysStatesHaveTheirOwnNames) {
+  const struct {
+    int32_t state;
+    const char* name;
+  } cases[] = {
+      {1, "enabled"},  {-2, "disabled"}, {-3, "third"},           {0, "disabled"},
+      {2, "disabled"}, {-1, "disabled"}, {INT32_MIN, "disabled"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(ControlStateName(c.state), c.name) << c.state;
 }
 
 }  // namespace
