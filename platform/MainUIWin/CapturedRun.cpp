@@ -63,7 +63,7 @@ class Redirect {
 
 }  // namespace
 
-CapturedRun RunCaptured(const std::vector<std::string>& arguments) {
+CapturedRun CaptureOutput(const std::function<int()>& work) {
   CapturedRun run;
   std::fflush(stdout);
   std::fflush(stderr);
@@ -77,14 +77,20 @@ CapturedRun RunCaptured(const std::vector<std::string>& arguments) {
     run.err = std::string("the command's output cannot be caught: ") + std::strerror(cause);
     return run;
   }
-  // Each command is judged on its own, as a run of the program is.
   std::clearerr(stdout);
-  StartReportRelay();
-  run.status = RunFrontEndCommand(arguments);
+  run.status = work();
   std::fflush(stdout);
   std::fflush(stderr);
   std::clearerr(stdout);
   run.out = out.Finish();
   run.err = err.Finish();
   return run;
+}
+
+CapturedRun RunCaptured(const std::vector<std::string>& arguments) {
+  return CaptureOutput([&arguments] {
+    // Each command is judged on its own, as a run of the program is.
+    StartReportRelay();
+    return RunFrontEndCommand(arguments);
+  });
 }

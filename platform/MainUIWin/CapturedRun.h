@@ -9,6 +9,7 @@
 #ifndef KORRIN_MAINUIWIN_CAPTUREDRUN_H_
 #define KORRIN_MAINUIWIN_CAPTUREDRUN_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,9 @@ struct CapturedRun {
 // would. When the output cannot be caught (no file descriptors left), the
 // command is not run: status 1 and err says why.
 CapturedRun RunCaptured(const std::vector<std::string>& arguments);
+
+// The same for any work of the front-end that writes to stdout or stderr;
+// status is what work returns.
+CapturedRun CaptureOutput(const std::function<int()>& work);
 
 #endif  // KORRIN_MAINUIWIN_CAPTUREDRUN_H_

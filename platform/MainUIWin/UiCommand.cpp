@@ -18,10 +18,13 @@
 #include <vector>
 
 #include "MainUIWin/Arguments.h"
+#include "MainUIWin/CapturedRun.h"
 #include "MainUIWin/Commands.h"
 #include "MainUIWin/LibrarySession.h"
+#include "MainUIWin/Notices.h"
 #include "MainUIWin/Quantities.h"
 #include "MainUIWin/WebAccess.h"
+#include "MainUIWin/WebDialogs.h"
 #include "MainUIWin/WebServer.h"
 #include "UtilityLib/Strings.h"
 
@@ -60,8 +63,9 @@ std::string MakeWorkDirectory(std::string* error) {
 // Serves the pages with the shared library object until an end signal
 // comes; the exit code.
 int Serve(C_BLDll* library, const std::string& workDirectory, const std::string& token, int port,
-          const sigset_t* endSignals) {
+          const sigset_t* endSignals, const std::vector<std::string>& startNotices) {
   WebServer server(library, ProgramDirectory() + "/web", workDirectory, token);
+  server.SetStartNotices(startNotices);
   std::string error;
   const int bound = server.Bind(port, &error);
   if (bound < 0) {
@@ -145,12 +149,19 @@ int RunUiCommand(const std::vector<std::string>& arguments) {
 
   int status = kExitOk;
   {
+    const std::string storedDatabase = ReadStoredLocalDatabase();
     LibrarySession session;
     if (!session.Ready()) {
       status = kExitFailure;
     } else {
+      // What the library's start changed is said on the terminal and on the
+      // pages.
+      const CapturedRun notice =
+          CaptureOutput([&] { return ReportStartupDatabaseChange(storedDatabase, kPrefix), 0; });
+      std::fputs(notice.err.c_str(), stderr);
       LibrarySession::ShareLibrary(session.library());
-      status = Serve(session.library(), workDirectory, token, port, &endSignals);
+      status = Serve(session.library(), workDirectory, token, port, &endSignals,
+                     MessageLines(notice.err));
       LibrarySession::ShareLibrary(nullptr);
     }
   }

@@ -242,6 +242,7 @@ nlohmann::json WebDialogDriver::Change(const WebDialog& dialog, const WebChanges
   arguments.push_back("--json");
   const CapturedRun run = RunCaptured(arguments);
   std::vector<std::string> messages = MessageLines(run.err);
+  if (changes.empty()) messages.insert(messages.begin(), startNotices_.begin(), startNotices_.end());
   nlohmann::json view = ParseView(run.out);
   if (view.is_null()) {
     // Refused before anything was shown: the stored dialog is unchanged and

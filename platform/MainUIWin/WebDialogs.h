@@ -59,6 +59,10 @@ class WebDialogDriver {
   // the passes. Both must outlive the driver.
   WebDialogDriver(C_BLDll* library, std::string workDirectory);
 
+  // Notices of the program's start (a stored database that was replaced),
+  // shown with every dialog as it opens (a pass without changes).
+  void SetStartNotices(std::vector<std::string> notices) { startNotices_ = std::move(notices); }
+
   // Makes the changes (none: shows the dialog as stored) and answers the
   // page: {"dialog", "status" (the command's exit code), "view" (the
   // command's JSON, or null), "messages" (its lines on stderr), "pictures"
@@ -89,6 +93,7 @@ class WebDialogDriver {
   std::string workDirectory_;
   std::map<std::string, std::string> pictures_;  // "ahu/fan" -> bytes
   unsigned revision_ = 0;                        // makes each picture address new
+  std::vector<std::string> startNotices_;
 };
 
 // The lines of a command's stderr, without empty ones.

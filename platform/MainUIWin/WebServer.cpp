@@ -302,6 +302,10 @@ int WebServer::Bind(int port, std::string* error) {
   return state_->port;
 }
 
+void WebServer::SetStartNotices(const std::vector<std::string>& notices) {
+  state_->driver.SetStartNotices(notices);
+}
+
 bool WebServer::Serve() { return state_->server.listen_after_bind(); }
 
 void WebServer::Stop() { state_->server.stop(); }

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "korrin/C_BLDll.h"
 
@@ -22,6 +23,9 @@ class WebServer {
   ~WebServer();
   WebServer(const WebServer&) = delete;
   WebServer& operator=(const WebServer&) = delete;
+
+  // Notices of the program's start, shown with each dialog as it opens.
+  void SetStartNotices(const std::vector<std::string>& notices);
 
   // Listens on 127.0.0.1 at port (0: a free one). The port, or -1 with
   // *error when it cannot be had.

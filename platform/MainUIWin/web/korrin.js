@@ -81,6 +81,7 @@
   let form = null;
   let view = null;
   let queue = Promise.resolve();
+  let passes = 0;  // answers shown so far, for whoever waits for the next
 
   function setBusy(busy) {
     document.getElementById("busy").hidden = !busy;
@@ -284,6 +285,7 @@
     showPictures(answer.pictures);
     showMessages(answer.messages);
     document.body.dataset.status = String(answer.status);
+    document.body.dataset.passes = String(++passes);
   }
 
   async function exportFile() {

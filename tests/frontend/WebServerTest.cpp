@@ -1,0 +1,375 @@
+// "Korrin ui" as a client meets it over HTTP: who may use it, what a change
+// of a dialog answers, the pictures and exports, the settings it shares with
+// the command line, and the database update with its progress.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontend/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+#include "support/TestPortal.h"
+
+namespace korrin_test {
+namespace {
+
+// The program serving the dialogs, as a child process of the test.
+class UiServer {
+ public:
+  // Starts "Korrin ui" with the environment; false when it prints no
+  // address within ten seconds.
+  bool Start(const std::vector<std::pair<std::string, std::string>>& environment,
+             const std::string& workDirectory) {
+    int out[2];
+    if (pipe(out) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      close(out[1]);
+      for (const auto& variable : environment) {
+        setenv(variable.first.c_str(), variable.second.c_str(), 1);
+      }
+      setenv("TMPDIR", workDirectory.c_str(), 1);
+      const std::string program = ProgramDir() + "/Korrin";
+      execl(program.c_str(), program.c_str(), "ui", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    std::string line;
+    pollfd wait = {out[0], POLLIN, 0};
+    while (line.find('\n') == std::string::npos && poll(&wait, 1, 10000) > 0) {
+      char buffer[256];
+      const ssize_t got = read(out[0], buffer, sizeof(buffer));
+      if (got <= 0) break;
+      line.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(out[0]);
+    // "Korrin: the dialogs are at http://127.0.0.1:<port>/<token>/"
+    const std::string lead = "http://127.0.0.1:";
+    const std::size_t at = line.find(lead);
+    if (at == std::string::npos) return false;
+    const std::size_t slash = line.find('/', at + lead.size());
+    port_ = std::atoi(line.substr(at + lead.size(), slash - at - lead.size()).c_str());
+    base_ = line.substr(slash, line.find('\n', slash) - slash);
+    return port_ > 0;
+  }
+
+  // Ends it as Ctrl+C does; its exit code.
+  int Stop() {
+    if (pid_ <= 0) return -1;
+    kill(pid_, SIGINT);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  ~UiServer() { Stop(); }
+
+  int port() const { return port_; }
+  // "/<token>/"
+  const std::string& base() const { return base_; }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+  std::string base_;
+};
+
+class WebServerTest : public ProgramFixture {
+ protected:
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    work_ = MakeTempDir("ui-work");
+  }
+
+  void StartServer() {
+    std::vector<std::pair<std::string, std::string>> environment = environment_;
+    environment.emplace_back("XDG_CONFIG_HOME", config());
+    environment.emplace_back("XDG_DATA_HOME", data());
+    ASSERT_TRUE(server_.Start(environment, work_)) << "Korrin ui printed no address";
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", server_.port());
+    client_->set_read_timeout(60, 0);
+  }
+
+  // A change of a dialog through the page's call: its answer.
+  nlohmann::json Change(const std::string& dialog,
+                        const std::vector<std::pair<std::string, std::string>>& changes) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& change : changes) list.push_back({change.first, change.second});
+    auto response = client_->Post((server_.base() + "api/" + dialog).c_str(),
+                                  nlohmann::json({{"changes", list}}).dump(), "application/json");
+    EXPECT_TRUE(response) << "no answer";
+    if (!response) return nlohmann::json::object();
+    EXPECT_EQ(response->status, 200) << response->body;
+    return nlohmann::json::parse(response->body, nullptr, false);
+  }
+
+  httplib::Result Get(const std::string& address) {
+    return client_->Get((server_.base() + address).c_str());
+  }
+
+  std::string work_;
+  UiServer server_;
+  std::unique_ptr<httplib::Client> client_;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    const std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+    if (!line.empty()) lines.push_back(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+TEST_F(WebServerTest, OnlyTheTokenOnTheOwnHostIsServedAndOnlyOnLoopback) {
+  StartServer();
+  const std::string token = server_.base().substr(1, server_.base().size() - 2);
+  const std::string own = "127.0.0.1:" + std::to_string(server_.port());
+  const struct {
+    const char* what;
+    std::string path;
+    std::string host;
+    int status;
+  } cases[] = {
+      {"the page with its token", server_.base(), own, 200},
+      {"the page by the name localhost", server_.base() + "ahu", "localhost:" + std::to_string(server_.port()), 200},
+      {"no token", "/", own, 403},
+      {"no token, a dialog call", "/api/ahu", own, 403},
+      {"a wrong token", "/" + std::string(token.size(), '0') + "/", own, 403},
+      {"the token without its slash", "/" + token, own, 403},
+      {"a token one digit short", "/" + token.substr(1) + "/", own, 403},
+      {"the token in the query", "/?token=" + token, own, 403},
+      {"another site's name for this address", server_.base(), "attacker.example:" + std::to_string(server_.port()), 403},
+  };
+  for (const auto& c : cases) {
+    httplib::Headers headers = {{"Host", c.host}};
+    auto response = client_->Get(c.path.c_str(), headers);
+    ASSERT_TRUE(response) << c.what;
+    EXPECT_EQ(response->status, c.status) << c.what;
+  }
+  // A refused change runs nothing.
+  const std::string settings = StoredSettings();
+  auto refused = client_->Post("/api/ahu", R"({"changes": [["supply-flow", "150"]]})",
+                               "application/json");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 403);
+  EXPECT_EQ(StoredSettings(), settings);
+
+  // Another loopback address of this computer reaches nothing.
+  const int socketFd = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(socketFd, 0);
+  sockaddr_in other = {};
+  other.sin_family = AF_INET;
+  other.sin_port = htons(static_cast<uint16_t>(server_.port()));
+  inet_pton(AF_INET, "127.0.0.2", &other.sin_addr);
+  EXPECT_NE(connect(socketFd, reinterpret_cast<sockaddr*>(&other), sizeof(other)), 0)
+      << "the server listens beyond 127.0.0.1";
+  close(socketFd);
+}
+
+TEST_F(WebServerTest, BadInputGetsTheCommandLinesAnswerAndChangesNothing) {
+  StartServer();
+  const nlohmann::json start = Change("ahu", {{"supply-flow", "150"}, {"extract-flow", "140"}});
+  ASSERT_EQ(start.value("status", -1), 0) << start.dump();
+  // Each dialog opened once, as a user would have, so that its record is
+  // stored.
+  for (const char* dialog : {"atd", "cp", "box"}) Change(dialog, {});
+  const std::string settings = StoredSettings();
+  const struct {
+    const char* dialog;
+    const char* option;
+    const char* value;
+  } cases[] = {
+      {"ahu", "supply-flow", "-5"},   {"ahu", "supply-flow", "0x10"}, {"ahu", "extract-flow", "inf"},
+      {"ahu", "height", "12 mm"},     {"ahu", "unit", "KORRIN 999"},  {"ahu", "pre-heater", "electric"},
+      {"ahu", "flow-unit", "gallons"}, {"ahu", "supply-flow", "--help"},
+      {"atd", "user-code", "ELEVENCHARS"}, {"cp", "orientation", "sideways"},
+      {"box", "f", "maybe"},
+  };
+  for (const auto& c : cases) {
+    const nlohmann::json answer = Change(c.dialog, {{c.option, c.value}});
+    const ProcessResult cli = Run({c.dialog, std::string("--") + c.option + "=" + c.value});
+    EXPECT_NE(cli.exitCode, 0) << c.option << " " << c.value;
+    EXPECT_EQ(answer.value("status", -1), cli.exitCode) << c.option << " " << c.value;
+    const std::vector<std::string> messages = answer.value("messages", std::vector<std::string>());
+    for (const std::string& line : Lines(cli.errors)) {
+      EXPECT_NE(std::find(messages.begin(), messages.end(), line), messages.end())
+          << c.option << " " << c.value << ": the page lacks '" << line << "'";
+    }
+    // The dialog is shown as it was, not left empty.
+    EXPECT_TRUE(answer["view"].is_object()) << c.option << " " << c.value;
+  }
+  EXPECT_EQ(Change("ahu", {}).at("view").at("inputs").at("supplyFlow"), 150.0);
+
+  const nlohmann::json unknown = Change("ahu", {{"export", "/tmp/elsewhere.xml"}});
+  EXPECT_EQ(unknown.value("status", -1), 2);
+  auto malformed = client_->Post((server_.base() + "api/ahu").c_str(), "{\"changes\": [[1, 2]]}",
+                                 "application/json");
+  ASSERT_TRUE(malformed);
+  EXPECT_EQ(malformed->status, 400);
+  EXPECT_EQ(StoredSettings(), settings);
+}
+
+TEST_F(WebServerTest, ASelectionStartedInTheBrowserContinuesOnTheCommandLine) {
+  StartServer();
+  const nlohmann::json answer =
+      Change("ahu", {{"flow-unit", "m3/h"},
+                     {"supply-flow", "540"},
+                     {"extract-flow", "504"},
+                     {"unit", "KORRIN 420 QV"},
+                     {"pre-heater", "electric"}});
+  ASSERT_EQ(answer.value("status", -1), 0) << answer.dump();
+  const nlohmann::json page = answer.at("view");
+  const nlohmann::json cli = RunJson({"ahu"});
+  for (const char* pointer : {"/selection", "/inputs", "/units", "/lists", "/identity", "/results"}) {
+    const nlohmann::json::json_pointer at(pointer);
+    EXPECT_EQ(cli.at(at), page.at(at)) << pointer;
+  }
+  // And back: a change on the command line is what the page shows next.
+  RunJson({"ahu", "--after-heater", "electric"});
+  EXPECT_EQ(Change("ahu", {}).at("view").at("lists"), RunJson({"ahu"}).at("lists"));
+}
+
+TEST_F(WebServerTest, PicturesFollowTheSelectionAndExportsDownload) {
+  StartServer();
+  nlohmann::json answer = Change("ahu", {{"supply-flow", "150"}, {"extract-flow", "140"}});
+  EXPECT_TRUE(answer.at("pictures").empty()) << "pictures of a unit not selected";
+  auto none = Get("api/ahu/picture/fan");
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->status, 404);
+  auto noExport = Get("api/ahu/export");
+  ASSERT_TRUE(noExport);
+  EXPECT_EQ(noExport->status, 409);
+
+  answer = Change("ahu", {{"unit", "KORRIN 415 QV"}});
+  ASSERT_TRUE(answer.at("pictures").contains("fan")) << answer.dump();
+  ASSERT_TRUE(answer.at("pictures").contains("sound"));
+  auto fan = client_->Get((server_.base() + answer["pictures"]["fan"].get<std::string>()).c_str());
+  ASSERT_TRUE(fan);
+  EXPECT_EQ(fan->get_header_value("Content-Type"), "image/svg+xml");
+  EXPECT_NE(fan->body.find("<svg"), std::string::npos);
+  for (const std::string& message : answer.value("messages", std::vector<std::string>())) {
+    EXPECT_EQ(message.find(work_), std::string::npos) << "a private file shown: " << message;
+  }
+
+  const nlohmann::json moved = Change("ahu", {{"supply-flow", "180"}});
+  EXPECT_NE(moved["pictures"]["fan"], answer["pictures"]["fan"]);
+  auto fanMoved = Get("api/ahu/picture/fan");
+  ASSERT_TRUE(fanMoved);
+  EXPECT_NE(fanMoved->body, fan->body) << "the fan diagram did not follow the flow";
+
+  auto exported = Get("api/ahu/export");
+  ASSERT_TRUE(exported);
+  ASSERT_EQ(exported->status, 200) << exported->body;
+  EXPECT_EQ(exported->get_header_value("Content-Disposition"),
+            "attachment; filename=\"Korrin-ahu-KORRIN-415-QV-R.xml\"");
+  EXPECT_NE(exported->body.find("<prop id=\"Name\" info=\"Name of unit\">KORRIN 415 QV R</prop>"),
+            std::string::npos);
+
+  // A room-side product's preview is a PNG.
+  const nlohmann::json part = Change("cp", {{"type", "1"}});
+  ASSERT_TRUE(part.at("pictures").contains("preview")) << part.dump();
+  auto preview = Get("api/cp/picture/preview");
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->body.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+
+  EXPECT_EQ(server_.Stop(), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(work_)) << "the private directory was left behind";
+}
+
+TEST_F(WebServerTest, TheDatabaseUpdateReportsItsProgressAndTheDialogsUseTheNewDatabase) {
+  TestPortal* portal = SharedPortal();
+  ASSERT_NE(portal, nullptr) << "the test portal does not run";
+  const std::string database = ReadFile(CompileMarkerDatabase("KORRIN WEB 1"));
+  portal->PublishFile("Korrin_30a.qpd", database);
+  PortalBehaviour behaviour;
+  behaviour.answer = PortalAnswer({"Korrin_30a.qpd"});
+  portal->Configure(behaviour);
+  environment_ = {{"KORRIN_PORTAL_URL", portal->BaseUrl()},
+                  {"KORRIN_PORTAL_CA_BUNDLE", portal->CaBundle()}};
+  StartServer();
+
+  auto started = client_->Post((server_.base() + "api/update-database").c_str(), "", "text/plain");
+  ASSERT_TRUE(started);
+  EXPECT_EQ(started->status, 202);
+  nlohmann::json progress;
+  for (int i = 0; i < 600; ++i) {
+    auto polled = Get("api/update-database");
+    ASSERT_TRUE(polled);
+    progress = nlohmann::json::parse(polled->body);
+    if (progress.value("ended", false)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(progress.value("ended", false)) << progress.dump();
+  EXPECT_EQ(progress.value("status", -1), 0) << progress.dump();
+  EXPECT_EQ(progress.value("received", 0), static_cast<int64_t>(database.size()));
+
+  const nlohmann::json answer = Change("ahu", {});
+  EXPECT_EQ(Texts(answer.at("view").at("lists").at("unitType")),
+            std::vector<std::string>({"KORRIN WEB 1"}));
+}
+
+TEST_F(WebServerTest, APageOpeningSaysWhatTheStartChangedAndBadPortsAreRefused) {
+  const std::string gone = config() + "/gone.qpd";
+  std::filesystem::create_directories(config() + "/Korrin");
+  WriteFile(config() + "/Korrin/registry",
+            "# Korrin settings store, format 1\n\n"
+            "[Software\\\\Korrin\\\\Korrin\\\\General\\\\Settings]\n"
+            "ZK_DB_Local_Name=" + gone + "\n");
+  StartServer();
+  const std::string notice = "Korrin ui: the product database " + gone +
+                             " named in the settings does not exist; the settings now name " +
+                             ProgramDir() + "/Korrin_19d.qpd";
+  const auto says = [&](const nlohmann::json& answer) {
+    const std::vector<std::string> messages = answer.value("messages", std::vector<std::string>());
+    return std::find(messages.begin(), messages.end(), notice) != messages.end();
+  };
+  EXPECT_TRUE(says(Change("ahu", {}))) << Change("ahu", {}).dump();
+  EXPECT_TRUE(says(Change("cp", {})));
+  EXPECT_FALSE(says(Change("ahu", {{"supply-flow", "100"}}))) << "repeated with every change";
+
+  // A port that is taken, and ports that are none.
+  const int taken = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(listen(taken, 1), 0);
+  socklen_t length = sizeof(address);
+  getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
+  const std::string takenPort = std::to_string(ntohs(address.sin_port));
+  const RefusedRun runs[] = {
+      {{"ui", "--port", takenPort}, 1, "Korrin ui: cannot listen on 127.0.0.1:" + takenPort},
+      {{"ui", "--port", "0"}, 2, "Korrin ui: --port: '0' is not a port number (1 to 65535)"},
+      {{"ui", "--port", "65536"}, 2, "is not a port number"},
+      {{"ui", "--port", "80.5"}, 2, "is not a port number"},
+      {{"ui", "--port", "http"}, 2, "is not a port number"},
+  };
+  for (const RefusedRun& run : runs) {
+    const ProcessResult result = Run(run.arguments);
+    EXPECT_EQ(result.exitCode, run.exitCode) << run.arguments[2];
+    EXPECT_NE(result.errors.find(run.message), std::string::npos) << result.errors;
+  }
+  close(taken);
+}
+
+}  // namespace
+}  // namespace korrin_test

@@ -1,0 +1,295 @@
+#!/usr/bin/env python3
+"""The browser front-end in a real browser: headless chromium, driven
+through chromedriver, uses the four dialog pages of "Korrin ui" as a person
+would, and takes a screenshot of each page.
+
+Usage: browser_test.py PROGRAM [--screenshots DIRECTORY]
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import webdriver  # noqa: E402
+
+PROGRAM = None
+SCREENSHOTS = None
+
+
+class DialogPages(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.root = tempfile.mkdtemp(prefix="korrin-browser-")
+        cls.environment = dict(os.environ)
+        for variable, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
+                                 ("XDG_STATE_HOME", "state"), ("TMPDIR", "tmp")):
+            os.makedirs(os.path.join(cls.root, folder))
+            cls.environment[variable] = os.path.join(cls.root, folder)
+        cls.downloads = os.path.join(cls.root, "downloads")
+        os.makedirs(cls.downloads)
+        cls.portal = start_portal(os.path.join(cls.root, "portal"), os.path.dirname(PROGRAM))
+        cls.environment["KORRIN_PORTAL_URL"] = cls.portal["url"]
+        cls.environment["KORRIN_PORTAL_CA_BUNDLE"] = cls.portal["ca"]
+        cls.server = subprocess.Popen([PROGRAM, "ui"], env=cls.environment,
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        line = cls.server.stdout.readline()
+        found = re.search(r"(http://127\.0\.0\.1:\d+/[0-9a-f]{32}/)", line)
+        if not found:
+            cls.server.kill()
+            raise RuntimeError("Korrin ui printed no address: %r %r" % (line, cls.server.stderr.read()))
+        cls.address = found.group(1)
+        cls.browser = webdriver.Browser(cls.downloads, os.path.join(cls.root, "chromium"))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.terminate()
+        status = cls.server.wait(timeout=60)
+        errors = cls.server.stderr.read()
+        cls.portal["process"].terminate()
+        cls.portal["process"].wait(timeout=60)
+        shutil.rmtree(cls.root, ignore_errors=True)
+        if status != 0:
+            raise RuntimeError("Korrin ui ended with %d: %s" % (status, errors))
+
+    # What a person does on a page, each followed by the wait for the answer.
+
+    def open(self, page):
+        self.browser.open(self.address + page)
+        self.browser.wait_for(lambda: self.browser.script(
+            "return document.body.dataset.ready === 'true' || document.body.dataset.page === 'index' && "
+            "document.querySelectorAll('#dialogs a').length > 0"), "the page " + page)
+
+    def passes(self):
+        return int(self.browser.script("return document.body.dataset.passes || '0'"))
+
+    def after_pass(self, action):
+        before = self.passes()
+        action()
+        self.browser.wait_for(lambda: self.passes() > before, "the answer to a change")
+
+    def type_into(self, option, text):
+        field = self.browser.find("#field-" + option)
+        # Select what the field holds and type over it, then leave the field.
+        self.after_pass(lambda: field.send_keys(
+            webdriver.CONTROL + "a" + "\ue000" + text + webdriver.TAB))
+
+    def choose(self, option, text):
+        value = self.browser.script(
+            "for (const o of document.querySelectorAll('#field-' + arguments[0] + ' option'))"
+            "  if (o.textContent === arguments[1]) return o.value;"
+            "return null;", option, text)
+        self.assertIsNotNone(value, "%s offers no '%s': %s" % (option, text, self.offered(option)))
+        self.after_pass(lambda: self.browser.find(
+            '#field-%s option[value="%s"]' % (option, value)).click())
+
+    def tick(self, css):
+        self.after_pass(lambda: self.browser.find(css).click())
+
+    def offered(self, option):
+        return self.browser.script(
+            "return Array.from(document.querySelectorAll('#field-' + arguments[0] + ' option'))"
+            ".filter(o => o.value !== '').map(o => o.textContent);", option)
+
+    def chosen(self, option):
+        return self.browser.script(
+            "const s = document.getElementById('field-' + arguments[0]);"
+            "return s.selectedIndex < 0 ? null : s.options[s.selectedIndex].textContent;", option)
+
+    def messages(self):
+        return self.browser.script(
+            "return Array.from(document.querySelectorAll('#messages li')).map(l => l.textContent);")
+
+    def picture(self, name):
+        """The address and the bytes (as text) of a shown picture; None without one."""
+        return self.browser.script(
+            "const img = document.querySelector('#picture-' + arguments[0] + ' img');"
+            "if (!img) return null;"
+            "return fetch(img.src).then(r => r.text()).then(t => [img.getAttribute('src'), t]);",
+            name)
+
+    def text_of(self, css):
+        return self.browser.find(css).text()
+
+    def screenshot(self, name):
+        # The pictures of the last answer load after it is shown.
+        self.browser.wait_for(lambda: self.browser.script(
+            "return Array.from(document.images).every(i => i.complete && i.naturalWidth > 0);"),
+            "the pictures to load")
+        if SCREENSHOTS:
+            self.browser.screenshot(os.path.join(SCREENSHOTS, "ui-%s.png" % name))
+
+    def command_line(self, *arguments):
+        run = subprocess.run([PROGRAM] + list(arguments), env=self.environment,
+                             capture_output=True, text=True, timeout=120)
+        return run
+
+    # The pages.
+
+    def test_1_overview_links_the_four_dialogs(self):
+        self.open("")
+        links = self.browser.script(
+            "return Array.from(document.querySelectorAll('#dialogs a')).map(a => [a.id, a.textContent]);")
+        self.assertEqual([link[0] for link in links], ["open-ahu", "open-atd", "open-cp", "open-box"])
+        self.assertEqual(links[0][1], "Air handling unit")
+        self.screenshot("overview")
+
+    def test_2_air_handling_unit(self):
+        self.open("ahu")
+        self.assertEqual(self.text_of("#title"), "Air handling unit")
+
+        # The unit type list narrows as the flows grow.
+        self.type_into("supply-flow", "150")
+        self.type_into("extract-flow", "140")
+        wide = self.offered("unit")
+        self.assertIn("KORRIN 415 QV", wide)
+        self.assertIsNone(self.picture("fan"), "a diagram without a selected unit")
+        self.type_into("supply-flow", "300")
+        self.type_into("extract-flow", "280")
+        narrow = self.offered("unit")
+        self.assertTrue(narrow and len(narrow) < len(wide), (wide, narrow))
+        self.assertNotIn("KORRIN 415 QV", narrow)
+
+        # A unit type brings its diagrams, which follow the flow.
+        self.choose("unit", "KORRIN 420 QV")
+        self.assertEqual(self.chosen("unit"), "KORRIN 420 QV")
+        fan = self.picture("fan")
+        sound = self.picture("sound")
+        self.assertIsNotNone(fan, "no fan diagram for the selected unit")
+        self.assertIsNotNone(sound, "no sound diagram for the selected unit")
+        ElementTree.fromstring(fan[1].encode())
+        self.type_into("supply-flow", "320")
+        moved = self.picture("fan")
+        self.assertNotEqual(moved[0], fan[0])
+        self.assertNotEqual(moved[1], fan[1], "the fan diagram did not change with the flow")
+
+        # The after-heater list follows the pre-heater.
+        before = self.offered("after-heater")
+        self.choose("pre-heater", "Electric heater")
+        after = self.offered("after-heater")
+        self.assertNotEqual(before, after)
+        self.assertIn("Electric heater", after)
+        for option in ("outdoor-pressure", "supply-pressure", "extract-pressure", "exhaust-pressure"):
+            self.type_into(option, "80")
+        self.assertIn("complete", self.text_of("#selection"))
+        self.assertIn("Supply connection", self.text_of("#results"))
+        self.screenshot("ahu")
+
+        # Bad input gets the command line's answer and changes nothing.
+        self.type_into("supply-flow", "-5")
+        self.assertIn("Korrin ahu: --supply-flow: '-5' is negative; flows and pressures are 0 or more",
+                      self.messages())
+        self.assertEqual(self.browser.find("#field-supply-flow").property("value"), "320")
+
+        # The export file downloads and is the selected unit's.
+        unit = self.text_of("#product").split(" — ")[0]
+        self.browser.find("#export").click()
+        exported = self.browser.wait_for(lambda: [
+            name for name in os.listdir(self.downloads)
+            if name.endswith(".xml") and not name.endswith(".crdownload")], "the export download")
+        tree = ElementTree.parse(os.path.join(self.downloads, exported[0]))
+        names = [prop.text for prop in tree.iter("prop") if prop.get("id") == "Name"]
+        self.assertEqual(names[0], unit)
+
+        # The command line goes on with the selection made in the browser.
+        run = self.command_line("ahu", "--json")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        view = json.loads(run.stdout)
+        self.assertEqual(view["selection"]["unitType"], "KORRIN 420 QV")
+        self.assertEqual(view["inputs"]["supplyFlow"], 320)
+        self.assertEqual([i["text"] for i in view["lists"]["preHeater"] if i["chosen"]],
+                         ["Electric heater"])
+
+    def test_3_air_terminal_device(self):
+        self.open("atd")
+        self.choose("type", "LUMA-D")
+        self.type_into("supply-flow", "40")
+        self.type_into("user-code", "R101")
+        self.assertEqual(self.chosen("type"), "LUMA-D")
+        self.assertIn("LUMA-D", self.text_of("#product"))
+        self.assertIn("Air terminal device", self.text_of("#results"))
+        self.screenshot("atd")
+
+    def test_4_connection_part(self):
+        self.open("cp")
+        self.choose("type", "RDA75125")
+        self.type_into("collar-length", "120")
+        first = self.picture("preview")
+        self.assertIsNotNone(first, "no model preview for the selected part")
+        plugged = self.browser.find("#field-plug-P3").property("checked")
+        self.tick("#field-plug-P3")
+        self.assertEqual(self.browser.find("#field-plug-P3").property("checked"), not plugged)
+        self.assertNotEqual(self.picture("preview")[0], first[0])
+        self.assertIn("RDA75125", self.text_of("#product"))
+        self.screenshot("cp")
+
+    def test_5_distribution_box(self):
+        self.open("box")
+        self.choose("type", "RDK 16075/10")
+        plugged = self.browser.find("#field-plug-P3").property("checked")
+        self.tick("#field-plug-P3")
+        self.assertEqual(self.browser.find("#field-plug-P3").property("checked"), not plugged)
+        self.assertIsNotNone(self.picture("preview"), "no model preview for the selected box")
+        self.assertIn("RDK 16075/10", self.text_of("#product"))
+        self.screenshot("box")
+
+    def test_6_database_update_from_the_portal(self):
+        self.open("ahu")
+        before = self.text_of("#database-file")
+        self.browser.find("#update").click()
+        self.browser.wait_for(lambda: self.browser.find("#update").enabled() and self.messages(),
+                              "the end of the update", timeout=120)
+        now = self.text_of("#database-file")
+        self.assertNotEqual(now, before, self.messages())
+        self.assertIn(os.path.join(self.environment["XDG_DATA_HOME"], "Korrin"), now)
+        self.screenshot("update")
+
+
+def start_portal(directory, program_directory):
+    """The test portal (tests/portal/server/portal.py), offering the demo
+    database under a newer name."""
+    os.makedirs(os.path.join(directory, "files"))
+    shutil.copy(os.path.join(program_directory, "Korrin_19d.qpd"),
+                os.path.join(directory, "files", "Korrin_30a.qpd"))
+    answer = ('<?xml version="1.0" encoding="utf-16"?>\n<ArrayOfUpdates><products><FileUpdate>'
+              '<Version>30</Version><Name>Korrin_30a.qpd</Name></FileUpdate></products></ArrayOfUpdates>')
+    with open(os.path.join(directory, "config.json"), "w") as config:
+        json.dump({"answer": answer}, config)
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "portal", "server", "portal.py")
+    process = subprocess.Popen([sys.executable, script, "--dir", directory])
+    port_file = os.path.join(directory, "port")
+    for _ in range(600):
+        if os.path.exists(port_file):
+            with open(port_file) as f:
+                port = f.read().strip()
+            return {"process": process, "url": "https://127.0.0.1:" + port,
+                    "ca": os.path.join(directory, "cert.pem")}
+        time.sleep(0.05)
+    process.kill()
+    raise RuntimeError("the test portal did not start")
+
+
+def main():
+    global PROGRAM, SCREENSHOTS
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("program", help="the Korrin program")
+    parser.add_argument("--screenshots", help="directory for the pages' screenshots")
+    arguments, rest = parser.parse_known_args()
+    PROGRAM = os.path.abspath(arguments.program)
+    SCREENSHOTS = arguments.screenshots
+    if SCREENSHOTS:
+        os.makedirs(SCREENSHOTS, exist_ok=True)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
