@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "MainUIWin/DialogControls.h"
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/Notices.h"
 #include "UtilityLib/TextAPI.h"
@@ -275,6 +276,7 @@ nlohmann::json AhuToJson(const AhuView& view) {
   };
   out["databaseFile"] = DatabaseInUse(record);
   out["databaseMessage"] = ItemText(record->DatabaseMessage);
+  out["controls"] = AhuControls(record);
   if (!selected) {
     for (const char* member : {"identity", "operatingPoint", "connections", "sound"}) {
       out[member] = nullptr;

@@ -1,8 +1,9 @@
 // "Korrin atd": the air terminal device dialog on the command line. It
 // drives the library in a dialog's order: initialise the record, restore
 // the last inputs from the settings store, apply the user's inputs, update
-// the record after every change, show the result, save the inputs for the
-// next run and release the record's lists.
+// the record after every change, show the result (and the device's preview
+// when asked), save the inputs for the next run and release the record's
+// lists.
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "MainUIWin/ExportFile.h"
 #include "MainUIWin/FrontEndSettings.h"
 #include "MainUIWin/LibrarySession.h"
+#include "MainUIWin/ModelPreview.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ const std::vector<FlagDescription>& AtdOptions() {
       {"height-bottom", "MM", "height of the bottom, mm"},
       {"ductwork-file", "PATH", "the CAD project's ductwork system file"},
       {"system", "ID", "ductwork system of the device: its ID or its name"},
+      kModelPreviewOption,
       kExportOption,
   });
   return options;
@@ -125,6 +128,7 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
                                           "Selects an air terminal device.", &args);
   if (parsed >= 0) return parsed;
   const std::string workingDirectory = CurrentDirectory();
+  const ModelPreview preview(args, workingDirectory);
   LibrarySession session;
   if (!session.Ready()) return kExitFailure;
   C_BLDll* library = session.library();
@@ -197,16 +201,21 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
                  kCommand, ItemText(record->ID).c_str(), ItemText(record->ClassID).c_str());
   }
   ReportStaleSystem(record.get());
+  if (!preview.Write(library, &C_BLDll::GetAirTerminalDeviceViewTransform, record.get(),
+                     kCommand)) {
+    return kExitFailure;
+  }
 
   SetItemText(record->DatabaseMessage, databaseMessage);
   if (args.Has("json")) {
+    nlohmann::json out = AtdToJson(record.get());
+    out["preview"] = preview.ToJson();
     // Texts from the files are shown as they are; bytes that are not UTF-8
     // become replacement characters rather than stopping the output.
-    std::printf("%s\n", AtdToJson(record.get())
-                            .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-                            .c_str());
+    std::printf("%s\n", out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   } else {
     PrintAtd(library, record.get());
+    preview.Print();
   }
   if (WriteExportFile(library, record.get(), !MissingFromDatabase(record.get()), exportFile,
                       kCommand) != kExitOk) {

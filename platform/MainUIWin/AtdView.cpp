@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "MainUIWin/DialogControls.h"
 #include "MainUIWin/DialogView.h"
 
 namespace {
@@ -106,5 +107,6 @@ nlohmann::json AtdToJson(const AirTerminalDeviceDlgVar* record) {
   out["state"] = obstacles.empty() ? "complete" : "incomplete";
   out["placementObstacles"] = obstacles;
   out["databaseMessage"] = ItemText(record->DatabaseMessage);
+  out["controls"] = AtdControls(record);
   return out;
 }

@@ -114,6 +114,17 @@ nlohmann::json ResultsToJson(const ComboListData* list) {
   return lines;
 }
 
+const char* ControlStateName(int32_t state) {
+  switch (state) {
+    case 1:
+      return "enabled";
+    case -3:
+      return "third";
+    default:
+      return "disabled";
+  }
+}
+
 std::vector<float> SpectrumBands(const void* spectrum) {
   const unsigned char* bytes = static_cast<const unsigned char*>(spectrum);
   std::vector<float> bands(8);

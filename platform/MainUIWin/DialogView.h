@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,11 @@ nlohmann::json IdentityToJson(const Record* record) {
       {"deviceNote", ItemText(record->deviceNote)},
   };
 }
+
+// The name of a record's control state: "enabled" (1), "disabled" (-2),
+// "third" (-3); any other value is shown as "disabled", since a control
+// the library did not plainly enable must not be offered.
+const char* ControlStateName(int32_t state);
 
 // Eight octave bands of a ten-float record spectrum as JSON. The spectrum
 // is a packed record member: it is read byte-wise, never through a float*.

@@ -23,6 +23,7 @@
 #include "MainUIWin/ExportFile.h"
 #include "MainUIWin/FrontEndSettings.h"
 #include "MainUIWin/LibrarySession.h"
+#include "MainUIWin/ModelPreview.h"
 #include "MainUIWin/RoomSideDialog.h"
 
 template <class Record>
@@ -54,7 +55,7 @@ inline std::vector<FlagDescription> RoomSideOptions(std::vector<FlagDescription>
                  {"height-bottom", "MM", "height of the bottom, mm"},
                  {"ductwork-file", "PATH", "the CAD project's ductwork system file"},
                  {"system", "ID", "ductwork system: its ID or its name"},
-                 {"model-preview", "FILE.png", "draw the product in its orientation into a PNG"},
+                 kModelPreviewOption,
                  kExportOption,
              });
   return WithRecordOptions(own);
@@ -67,8 +68,7 @@ int RunRoomSideCommand(const std::vector<std::string>& arguments,
   const int parsed = ParseDialogArguments(arguments, kind.options, kind.name, kind.summary, &args);
   if (parsed >= 0) return parsed;
   const std::string workingDirectory = CurrentDirectory();
-  const std::string preview =
-      args.Has("model-preview") ? AbsolutePath(args.Value("model-preview"), workingDirectory) : "";
+  const ModelPreview preview(args, workingDirectory);
   LibrarySession session;
   if (!session.Ready()) return kExitFailure;
   C_BLDll* library = session.library();
@@ -125,27 +125,18 @@ int RunRoomSideCommand(const std::vector<std::string>& arguments,
     return kExitFailure;
   }
 
-  if (!preview.empty()) {
-    double matrix[16];
-    record.ViewTransform(matrix);
-    if (!WriteProductPreview(library, ItemText(record->ClassID).c_str(),
-                             ItemText(record->ID).c_str(), ItemText(record->FamilyID).c_str(),
-                             ItemText(record->qmdParams).c_str(), matrix, preview, &error)) {
-      std::fprintf(stderr, "%s: --model-preview: %s; nothing was saved\n", kind.command,
-                   error.c_str());
-      return kExitFailure;
-    }
+  if (!preview.Write(library, kind.slots.viewTransform, record.get(), kind.command)) {
+    return kExitFailure;
   }
 
   SetItemText(record->DatabaseMessage, databaseMessage);
   if (args.Has("json")) {
     nlohmann::json out = kind.toJson(record.get());
-    out["preview"] = preview.empty() ? nlohmann::json() : nlohmann::json(preview);
+    out["preview"] = preview.ToJson();
     std::printf("%s\n", out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   } else {
     kind.print(library, record.get());
-    if (!preview.empty())
-      std::printf("%-18s %s\n", "Preview:", args.Value("model-preview").c_str());
+    preview.Print();
   }
   if (WriteExportFile(library, record.get(), !ItemText(record->ID).empty(), exportFile,
                       kind.command) != kExitOk) {

@@ -46,9 +46,6 @@ class RoomSideDialog {
     (library_->*slots_.update)(record_.get(), checkDatabase, checkDatabase, refresh, false);
   }
   bool Save() const { return (library_->*slots_.save)(record_.get(), nullptr) == 0; }
-  void ViewTransform(double matrix[16]) const {
-    (library_->*slots_.viewTransform)(matrix, record_.get());
-  }
 
  private:
   C_BLDll* library_;

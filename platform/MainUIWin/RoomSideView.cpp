@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "MainUIWin/AtdView.h"
+#include "MainUIWin/DialogControls.h"
 #include "MainUIWin/DialogView.h"
 
 namespace {
@@ -208,6 +209,7 @@ nlohmann::json ConnectionPartToJson(const ConnectionPartDlgVar* record,
     out["collarLength"]["maximum"] = collar.range.maximum;
   }
   out["accessories"] = nlohmann::json::array();
+  out["controls"] = ConnectionPartControls(record);
   return out;
 }
 
@@ -252,5 +254,6 @@ nlohmann::json DistributionBoxToJson(const DistributionBoxDlgVar* record) {
     out["accessories"].push_back(
         {{"text", ItemText(items[0].Text)}, {"checked", items[0].Checked}});
   }
+  out["controls"] = DistributionBoxControls(record);
   return out;
 }

@@ -95,7 +95,37 @@ TEST_F(AtdCommandTest, RefusedInputsChangeNothing) {
        2,
        "Korrin atd: --supply-flow: 'forty' is not a number\n"},
       {{"atd", "--colour", "red"}, 2, "unknown option '--colour'"},
+      {{"atd", "--model-preview", "/no/such/dir/atd.png"}, 1, "Korrin atd: --model-preview: "},
+      // A database without the device has no model to draw.
+      {{"atd", "--database-file", CompileMarkerDatabase("KORRIN 999 QV"), "--model-preview",
+        MakeTempDir("preview") + "/atd.png"},
+       1,
+       "Korrin atd: --model-preview: the product LUMAi-D has no model in the database; nothing "
+       "was saved\n"},
   });
+}
+
+TEST_F(AtdCommandTest, ModelPreviewDrawsTheDeviceInItsOrientation) {
+  const std::string pictures = MakeTempDir("previews");
+  const ProcessResult left =
+      Run({"atd", "--orientation", "left", "--model-preview", pictures + "/left.png"});
+  ASSERT_EQ(left.exitCode, 0) << left.errors;
+  EXPECT_TRUE(Contains(left.output, "\nPreview:           " + pictures + "/left.png\n"))
+      << left.output;
+  const nlohmann::json json =
+      RunJson({"atd", "--orientation", "up", "--model-preview", pictures + "/up.png"});
+  EXPECT_EQ(json["preview"], pictures + "/up.png");
+  EXPECT_TRUE(RunJson({"atd"})["preview"].is_null());
+
+  const std::string leftPicture = ReadFile(pictures + "/left.png");
+  const std::string upPicture = ReadFile(pictures + "/up.png");
+  for (const std::string& picture : {leftPicture, upPicture}) {
+    ASSERT_GT(picture.size(), 8u);
+    EXPECT_EQ(picture.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+  }
+  // The record's view transform turns the device: another orientation,
+  // another picture.
+  EXPECT_NE(leftPicture, upPicture);
 }
 
 TEST_F(AtdCommandTest, TellsWhenTheSystemChosenBeforeIsNotOffered) {
