@@ -253,11 +253,8 @@ nlohmann::json AhuToJson(const AhuView& view) {
   nlohmann::json inputs;
   for (const InputField& input : InputFields(view)) inputs[input.member] = InputJson(input);
   inputs["ceilingPlate"] = Value(record->lastCeilingWithoutMountingPlateSelection);
-  inputs["ductworkFile"] = ItemText(record->DuctworkSystemFile);
-  inputs["database"] = record->VRadioGroupDatabase == 2.0f ? "portal" : "local";
-  inputs["databaseFile"] = ItemText(record->ZK_DB_Local_Name);
-  inputs["language"] = Value(record->LanguageID);
   out["inputs"] = inputs;
+  AddRecordInputsToJson(record, &out);
 
   auto optionList = [selected](const ComboListData* list, float chosen) {
     return selected ? ListToJson(list, chosen) : nlohmann::json::array();
@@ -274,7 +271,6 @@ nlohmann::json AhuToJson(const AhuView& view) {
       {"extractDuct", ListToJson(record->ExtractDuctList, record->VSelectedExtractDuct)},
       {"exhaustDuct", ListToJson(record->ExhaustDuctList, record->VSelectedExhaustDuct)},
   };
-  out["databaseFile"] = DatabaseInUse(record);
   out["databaseMessage"] = ItemText(record->DatabaseMessage);
   out["controls"] = AhuControls(record);
   if (!selected) {

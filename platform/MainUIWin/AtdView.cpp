@@ -97,6 +97,7 @@ nlohmann::json AtdToJson(const AirTerminalDeviceDlgVar* record) {
       {"extractFlow", ItemText(record->IEditExtract_l_s)},
       {"userCode", ItemText(record->IEditUserCode)},
   };
+  AddRecordInputsToJson(record, &out);
   out["identity"] = IdentityToJson(record);
   out["identity"]["deviceDescription"] = ItemText(record->deviceDescription);
   out["identity"]["familyDescription"] = ItemText(record->familyDescription);

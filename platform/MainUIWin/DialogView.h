@@ -77,6 +77,22 @@ nlohmann::json IdentityToJson(const Record* record) {
 // the library did not plainly enable must not be offered.
 const char* ControlStateName(int32_t state);
 
+// The inputs every record kind has, added to the view's "inputs": the
+// database choice ("local" or "portal"), the local database file, the
+// language and the ductwork system file; and, as "databaseFile", the
+// database file the choice uses now.
+template <class Record>
+void AddRecordInputsToJson(const Record* record, nlohmann::json* out) {
+  const bool portal = record->VRadioGroupDatabase == 2.0f;
+  nlohmann::json& inputs = (*out)["inputs"];
+  inputs["database"] = portal ? "portal" : "local";
+  inputs["databaseFile"] = ItemText(record->ZK_DB_Local_Name);
+  inputs["language"] = static_cast<int32_t>(record->LanguageID);
+  inputs["ductworkFile"] = ItemText(record->DuctworkSystemFile);
+  (*out)["databaseFile"] =
+      portal ? ItemText(record->ZK_DB_Internet_Name) : ItemText(record->ZK_DB_Local_Name);
+}
+
 // Eight octave bands of a ten-float record spectrum as JSON. The spectrum
 // is a packed record member: it is read byte-wise, never through a float*.
 nlohmann::json SpectrumToJson(const void* spectrum);

@@ -131,6 +131,7 @@ nlohmann::json CommonJson(const Record* record, const Connections& connections,
       {"heightConnection", ItemText(record->IHeightConnection_mm)},
       {"heightBottom", ItemText(record->IHeightBottom_mm)},
   };
+  AddRecordInputsToJson(record, &out);
   out["identity"] = IdentityToJson(record);
   out["identity"]["deviceDescription"] = ItemText(record->deviceDescription);
   out["identity"]["familyDescription"] = ItemText(record->familyDescription);
@@ -246,6 +247,7 @@ nlohmann::json DistributionBoxToJson(const DistributionBoxDlgVar* record) {
   out["inputs"]["f"] = Value(record->ConnectionOrientationFValue);
   out["inputs"]["fEnabled"] = record->StateConnectionOrientationF == 1;
   out["inputs"]["fl"] = Value(record->ConnectionOrientationFlValue);
+  out["inputs"]["reductionBox"] = Value(record->ReductionBoxSelected);
   out["attenuation"] = {{"bandsHz", {63, 125, 250, 500, 1000, 2000, 4000, 8000}},
                         {"dB", Attenuation(record)}};
   out["accessories"] = nlohmann::json::array();

@@ -140,7 +140,7 @@ const std::vector<WebDialog>& WebDialogs() {
                 },
                 RoomSideTail()),
             DatabaseAndLanguage()),
-       {}},
+       {"preview"}},
       {"cp",
        kTextConnectionPart,
        Join(Join(

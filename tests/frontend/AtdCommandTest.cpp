@@ -161,7 +161,8 @@ TEST_F(AtdCommandTest, TheManualsExamplesAreTheProgramsOutput) {
   ASSERT_GE(examples.size(), 3u);
   for (const ManualExample& example : examples) {
     const ProcessResult result = Run(example.arguments);
-    EXPECT_EQ(result.output + result.errors, example.shown) << example.arguments[1];
+    EXPECT_EQ(AsShownInTheManual(result.output + result.errors), example.shown)
+        << example.arguments[1];
   }
 }
 

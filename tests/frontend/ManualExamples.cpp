@@ -32,6 +32,20 @@ std::string SampleProject() {
   return std::string(KORRIN_SOURCE_DIR) + "/data/ductwork/sample-project.xml";
 }
 
+std::string AsShownInTheManual(std::string output) {
+  const std::pair<std::string, std::string> replacements[] = {
+      {ProgramDir(), "/opt/korrin/bin"},
+      {SampleProject(), "data/ductwork/sample-project.xml"},
+  };
+  for (const auto& replacement : replacements) {
+    for (std::size_t at = output.find(replacement.first); at != std::string::npos;
+         at = output.find(replacement.first, at + replacement.second.size())) {
+      output.replace(at, replacement.first.size(), replacement.second);
+    }
+  }
+  return output;
+}
+
 std::vector<ManualExample> ManualExamples(const std::string& command) {
   std::istringstream in(ReadFile(std::string(KORRIN_SOURCE_DIR) + "/docs/command-line.md"));
   const std::string start = "$ Korrin " + command + " ";

@@ -25,6 +25,10 @@ struct ManualExample {
   std::string shown;
 };
 
+// Output as the manual shows it: the program directory as /opt/korrin/bin
+// and the sample project by its path in the repository.
+std::string AsShownInTheManual(std::string output);
+
 // The manual's examples of the subcommand ("atd"), in order.
 std::vector<ManualExample> ManualExamples(const std::string& command);
 

@@ -140,7 +140,8 @@ void ExpectManualExamples(const std::string& command,
   ASSERT_GE(examples.size(), 2u) << command;
   for (const ManualExample& example : examples) {
     const ProcessResult result = run(example.arguments);
-    EXPECT_EQ(result.output + result.errors, example.shown) << example.arguments[1];
+    EXPECT_EQ(AsShownInTheManual(result.output + result.errors), example.shown)
+        << example.arguments[1];
   }
 }
 

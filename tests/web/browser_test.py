@@ -84,6 +84,8 @@ class DialogPages(unittest.TestCase):
             webdriver.CONTROL + "a" + "\ue000" + text + webdriver.TAB))
 
     def choose(self, option, text):
+        if self.chosen(option) == text:
+            return  # choosing it again changes nothing, and sends nothing
         value = self.browser.script(
             "for (const o of document.querySelectorAll('#field-' + arguments[0] + ' option'))"
             "  if (o.textContent === arguments[1]) return o.value;"
@@ -146,6 +148,7 @@ class DialogPages(unittest.TestCase):
     def test_2_air_handling_unit(self):
         self.open("ahu")
         self.assertEqual(self.text_of("#title"), "Air handling unit")
+        self.assertFalse(self.browser.find("#export").enabled(), "export without a unit")
 
         # The unit type list narrows as the flows grow.
         self.type_into("supply-flow", "150")
@@ -216,6 +219,10 @@ class DialogPages(unittest.TestCase):
         self.type_into("user-code", "R101")
         self.assertEqual(self.chosen("type"), "LUMA-D")
         self.assertIn("LUMA-D", self.text_of("#product"))
+        first = self.picture("preview")
+        self.assertIsNotNone(first, "no model preview for the selected device")
+        self.choose("orientation", "Up")
+        self.assertNotEqual(self.picture("preview")[1], first[1], "the preview did not turn")
         self.assertIn("Air terminal device", self.text_of("#results"))
         self.screenshot("atd")
 
@@ -234,7 +241,12 @@ class DialogPages(unittest.TestCase):
 
     def test_5_distribution_box(self):
         self.open("box")
+        # The library fixes the F switch of the first type and frees it for
+        # the second; the page follows its control states.
+        self.choose("type", "RDK 12575/6, H=160")
+        self.assertFalse(self.browser.find("#field-f").enabled())
         self.choose("type", "RDK 16075/10")
+        self.assertTrue(self.browser.find("#field-f").enabled())
         plugged = self.browser.find("#field-plug-P3").property("checked")
         self.tick("#field-plug-P3")
         self.assertEqual(self.browser.find("#field-plug-P3").property("checked"), not plugged)
