@@ -182,8 +182,12 @@ void WebServer::State::ServeApi(const httplib::Request& request,
     for (const WebDialog& dialog : WebDialogs()) {
       dialogs.push_back({{"dialog", dialog.name}, {"title", dialog.title}});
     }
-    std::lock_guard<std::mutex> lock(library);
-    return Answer(response, 200, {{"dialogs", dialogs}, {"texts", driver.Texts()}});
+    // During a database update the overview shows its own texts rather
+    // than wait for the library.
+    std::unique_lock<std::mutex> lock(library, std::try_to_lock);
+    return Answer(response, 200,
+                  {{"dialogs", dialogs},
+                   {"texts", lock.owns_lock() ? driver.Texts() : nlohmann::json::object()}});
   }
   const WebDialog* dialog = parts.size() >= 2 ? FindWebDialog(parts[1]) : nullptr;
   if (dialog == nullptr) return Refuse(response, 404, "no such dialog");
@@ -206,7 +210,14 @@ void WebServer::State::ServeApi(const httplib::Request& request,
             !change[1].is_string()) {
           return Refuse(response, 400, "each change is [option, text], both texts");
         }
-        changes.emplace_back(change[0].get<std::string>(), change[1].get<std::string>());
+        const std::string option = change[0].get<std::string>();
+        const std::string text = change[1].get<std::string>();
+        // A command line cannot carry a NUL; one would cut the text short
+        // unseen.
+        if (option.find('\0') != std::string::npos || text.find('\0') != std::string::npos) {
+          return Refuse(response, 400, "a change may not contain a NUL character");
+        }
+        changes.emplace_back(option, text);
       }
     }
     std::lock_guard<std::mutex> lock(library);

@@ -225,6 +225,10 @@ TEST_F(WebServerTest, BadInputGetsTheCommandLinesAnswerAndChangesNothing) {
                                  "application/json");
   ASSERT_TRUE(malformed);
   EXPECT_EQ(malformed->status, 400);
+  auto cut = client_->Post((server_.base() + "api/ahu").c_str(),
+                           R"({"changes": [["supply-flow", "1\u00005"]]})", "application/json");
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->status, 400) << "a value with a NUL was taken";
   EXPECT_EQ(StoredSettings(), settings);
 }
 

@@ -341,6 +341,11 @@
   }
 
   document.getElementById("inputs").addEventListener("submit", function (event) { event.preventDefault(); });
+  // The command line may have changed the stored dialog meanwhile: a page
+  // that comes back into view shows it as stored now.
+  document.addEventListener("visibilitychange", function () {
+    if (!document.hidden && form) send([]);
+  });
   document.getElementById("export").addEventListener("click", exportFile);
   document.getElementById("update").addEventListener("click", updateDatabase);
 
