@@ -80,6 +80,9 @@ struct WebServer::State {
 
   // The database update, run on its own thread.
   std::atomic<bool> updating{false};
+  // A dialog pass is running: it may download the portal's database too
+  // (when the portal is chosen), and reports its progress the same way.
+  std::atomic<bool> passing{false};
   std::atomic<int64_t> received{0};
   std::atomic<int64_t> total{-1};
   std::mutex updateResult;  // guards the three below
@@ -94,6 +97,18 @@ struct WebServer::State {
                 httplib::Response& response);
   void StartUpdate(httplib::Response& response);
   nlohmann::json UpdateProgress();
+
+  // Marks a dialog pass for the progress reports; made under the library
+  // lock.
+  struct Pass {
+    explicit Pass(State* owner) : state(owner) {
+      state->received = 0;
+      state->total = -1;
+      state->passing = true;
+    }
+    ~Pass() { state->passing = false; }
+    State* state;
+  };
 
   // The download's progress, reported by the library while it updates.
   static void ReportDownload(void* context, int64_t receivedBytes, int64_t totalBytes) {
@@ -221,6 +236,7 @@ void WebServer::State::ServeApi(const httplib::Request& request,
       }
     }
     std::lock_guard<std::mutex> lock(library);
+    const Pass pass(this);
     return Answer(response, 200, driver.Change(*dialog, changes));
   }
   if (parts.size() == 4 && parts[2] == "picture" && get) {
@@ -236,6 +252,7 @@ void WebServer::State::ServeApi(const httplib::Request& request,
     std::string bytes, name;
     std::vector<std::string> messages;
     std::lock_guard<std::mutex> lock(library);
+    const Pass pass(this);
     if (!driver.Export(*dialog, &bytes, &name, &messages)) {
       return Answer(response, 409, {{"messages", messages}});
     }
@@ -258,9 +275,7 @@ void WebServer::State::StartUpdate(httplib::Response& response) {
     CapturedRun run;
     {
       std::lock_guard<std::mutex> lock(library);
-      SetDatabaseDownloadProgress(ReportDownload, this);
       run = RunCaptured({"update-database"});
-      SetDatabaseDownloadProgress(nullptr, nullptr);
     }
     std::lock_guard<std::mutex> lock(updateResult);
     updated = true;
@@ -274,11 +289,15 @@ void WebServer::State::StartUpdate(httplib::Response& response) {
 nlohmann::json WebServer::State::UpdateProgress() {
   std::lock_guard<std::mutex> lock(updateResult);
   const bool running = updating;
+  const bool downloading = running || passing;
   nlohmann::json progress = {
       {"running", running},
+      {"downloading", downloading},
       {"received", received.load()},
       {"total", total.load() < 0 ? nlohmann::json() : nlohmann::json(total.load())},
-      {"line", running ? FormatDownloadProgress(received, total) : ""},
+      {"line", running || (passing && (received > 0 || total >= 0))
+                   ? FormatDownloadProgress(received, total)
+                   : ""},
       {"ended", updated && !running},
       {"status", updated && !running ? nlohmann::json(updateStatus) : nlohmann::json()},
       {"messages", updated && !running ? updateMessages : std::vector<std::string>()},
@@ -290,11 +309,15 @@ WebServer::WebServer(C_BLDll* library, const std::string& pageDirectory,
                      const std::string& workDirectory, const std::string& token)
     : state_(std::make_unique<State>(library, pageDirectory, workDirectory, token)) {
   state_->Route();
+  // Every download of the portal's database that a pass or the update
+  // makes reports here.
+  SetDatabaseDownloadProgress(State::ReportDownload, state_.get());
 }
 
 WebServer::~WebServer() {
   Stop();
   if (state_->updater.joinable()) state_->updater.join();
+  SetDatabaseDownloadProgress(nullptr, nullptr);
 }
 
 int WebServer::Bind(int port, std::string* error) {

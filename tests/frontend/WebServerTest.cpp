@@ -302,33 +302,51 @@ TEST_F(WebServerTest, PicturesFollowTheSelectionAndExportsDownload) {
 TEST_F(WebServerTest, TheDatabaseUpdateReportsItsProgressAndTheDialogsUseTheNewDatabase) {
   TestPortal* portal = SharedPortal();
   ASSERT_NE(portal, nullptr) << "the test portal does not run";
-  const std::string database = ReadFile(CompileMarkerDatabase("KORRIN WEB 1"));
-  portal->PublishFile("Korrin_30a.qpd", database);
-  PortalBehaviour behaviour;
-  behaviour.answer = PortalAnswer({"Korrin_30a.qpd"});
-  portal->Configure(behaviour);
+  const auto offer = [portal](const std::string& name, const std::string& code) {
+    const std::string database = ReadFile(CompileMarkerDatabase(code));
+    portal->PublishFile(name, database);
+    PortalBehaviour behaviour;
+    behaviour.answer = PortalAnswer({name});
+    portal->Configure(behaviour);
+    return database;
+  };
   environment_ = {{"KORRIN_PORTAL_URL", portal->BaseUrl()},
                   {"KORRIN_PORTAL_CA_BUNDLE", portal->CaBundle()}};
   StartServer();
+  const auto progress = [this] {
+    auto polled = Get("api/update-database");
+    EXPECT_TRUE(polled);
+    return polled ? nlohmann::json::parse(polled->body) : nlohmann::json::object();
+  };
 
+  // Choosing the portal in a dialog downloads its newest database in that
+  // pass, which reports the download.
+  const std::string first = offer("Korrin_30a.qpd", "KORRIN WEB 1");
+  const nlohmann::json portalChosen = Change("ahu", {{"database", "portal"}});
+  EXPECT_EQ(Texts(portalChosen.at("view").at("lists").at("unitType")),
+            std::vector<std::string>({"KORRIN WEB 1"}))
+      << portalChosen.dump();
+  EXPECT_EQ(progress().value("received", 0), static_cast<int64_t>(first.size()));
+  EXPECT_FALSE(progress().value("downloading", true));
+
+  // The update fetches a newer one on its own thread.
+  const std::string second = offer("Korrin_31a.qpd", "KORRIN WEB 2");
   auto started = client_->Post((server_.base() + "api/update-database").c_str(), "", "text/plain");
   ASSERT_TRUE(started);
   EXPECT_EQ(started->status, 202);
-  nlohmann::json progress;
+  nlohmann::json state;
   for (int i = 0; i < 600; ++i) {
-    auto polled = Get("api/update-database");
-    ASSERT_TRUE(polled);
-    progress = nlohmann::json::parse(polled->body);
-    if (progress.value("ended", false)) break;
+    state = progress();
+    if (state.value("ended", false)) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  ASSERT_TRUE(progress.value("ended", false)) << progress.dump();
-  EXPECT_EQ(progress.value("status", -1), 0) << progress.dump();
-  EXPECT_EQ(progress.value("received", 0), static_cast<int64_t>(database.size()));
+  ASSERT_TRUE(state.value("ended", false)) << state.dump();
+  EXPECT_EQ(state.value("status", -1), 0) << state.dump();
+  EXPECT_EQ(state.value("received", 0), static_cast<int64_t>(second.size()));
 
   const nlohmann::json answer = Change("ahu", {});
   EXPECT_EQ(Texts(answer.at("view").at("lists").at("unitType")),
-            std::vector<std::string>({"KORRIN WEB 1"}));
+            std::vector<std::string>({"KORRIN WEB 2"}));
 }
 
 TEST_F(WebServerTest, APageOpeningSaysWhatTheStartChangedAndBadPortsAreRefused) {

@@ -92,6 +92,13 @@
   function send(changes) {
     queue = queue.then(async function () {
       setBusy(true);
+      // A pass that opens the portal's database downloads it first: its
+      // progress is shown beside the busy mark.
+      const busy = document.getElementById("busy");
+      const watch = setInterval(async function () {
+        const progress = await call("api/update-database");
+        if (progress.body.line) busy.textContent = text(21057, "Working …") + " " + progress.body.line;
+      }, 400);
       try {
         const answer = await call("api/" + dialog, {
           method: "POST",
@@ -102,6 +109,8 @@
       } catch (error) {
         showMessages([text(21051, "The program does not answer: ") + error]);
       } finally {
+        clearInterval(watch);
+        busy.textContent = text(21057, "Working …");
         setBusy(false);
       }
     });
