@@ -252,6 +252,8 @@ nlohmann::json AhuToJson(const AhuView& view) {
                   {"sound", "dB"}};
   nlohmann::json inputs;
   for (const InputField& input : InputFields(view)) inputs[input.member] = InputJson(input);
+  inputs["flowUnit"] = flow.keyword;
+  inputs["pressureUnit"] = pressure.keyword;
   inputs["ceilingPlate"] = Value(record->lastCeilingWithoutMountingPlateSelection);
   out["inputs"] = inputs;
   AddRecordInputsToJson(record, &out);

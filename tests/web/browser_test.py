@@ -193,6 +193,12 @@ class DialogPages(unittest.TestCase):
                       self.messages())
         self.assertEqual(self.browser.find("#field-supply-flow").property("value"), "320")
 
+        # Another flow unit shows the same flows in it, and stays chosen.
+        self.choose("flow-unit", "m3/h")
+        self.assertEqual(self.chosen("flow-unit"), "m3/h")
+        self.assertEqual(self.browser.find("#field-supply-flow").property("value"), "1152")
+        self.choose("flow-unit", "l/s")
+
         # The export file downloads and is the selected unit's.
         unit = self.text_of("#product").split(" — ")[0]
         self.browser.find("#export").click()
