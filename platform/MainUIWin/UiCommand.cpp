@@ -74,7 +74,8 @@ int Serve(C_BLDll* library, const std::string& workDirectory, const std::string&
   }
   std::printf("Korrin: the dialogs are at http://127.0.0.1:%d/%s/\n", bound, token.c_str());
   std::printf("Open that address in a web browser on this computer; Ctrl+C ends.\n");
-  std::fflush(stdout);
+  // Nobody could open pages whose address was not seen.
+  if (!OutputWritten(kPrefix)) return kExitFailure;
   std::atomic<bool> signalled{false};
   std::thread watcher([&] {
     int signal = 0;

@@ -391,6 +391,13 @@ TEST_F(WebServerTest, APageOpeningSaysWhatTheStartChangedAndBadPortsAreRefused) 
     EXPECT_NE(result.errors.find(run.message), std::string::npos) << result.errors;
   }
   close(taken);
+
+  // An address that cannot be shown is not served.
+  options_.standardOutput = "/dev/full";
+  const ProcessResult unseen = Run({"ui"});
+  EXPECT_EQ(unseen.exitCode, 1);
+  EXPECT_NE(unseen.errors.find("Korrin ui: the output could not be written"), std::string::npos)
+      << unseen.errors;
 }
 
 }  // namespace
