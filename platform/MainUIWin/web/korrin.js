@@ -318,6 +318,8 @@
       link.click();
       link.remove();
       showMessages([text(21058, "Export file written: ") + link.download]);
+    } catch (error) {
+      showMessages([text(21051, "The program does not answer: ") + error]);
     } finally {
       setBusy(false);
     }
@@ -331,12 +333,17 @@
     delete document.body.dataset.update;
     progress.hidden = false;
     progress.removeAttribute("value");
-    let answer = await call("api/update-database", {method: "POST"});
-    while (answer.body.running) {
-      if (answer.body.total) progress.value = 100 * answer.body.received / answer.body.total;
-      line.textContent = answer.body.line || "";
-      await new Promise(function (resolve) { setTimeout(resolve, 250); });
-      answer = await call("api/update-database");
+    let answer;
+    try {
+      answer = await call("api/update-database", {method: "POST"});
+      while (answer.body.running) {
+        if (answer.body.total) progress.value = 100 * answer.body.received / answer.body.total;
+        line.textContent = answer.body.line || "";
+        await new Promise(function (resolve) { setTimeout(resolve, 250); });
+        answer = await call("api/update-database");
+      }
+    } catch (error) {
+      answer = {body: {messages: [text(21051, "The program does not answer: ") + error]}};
     }
     progress.hidden = true;
     line.textContent = "";
@@ -365,5 +372,8 @@
     setBusy(false);
     show(state.body);
     document.body.dataset.ready = "true";
+  }).catch(function (error) {
+    setBusy(false);
+    showMessages([text(21051, "The program does not answer: ") + error]);
   });
 })();
