@@ -9,5 +9,6 @@ cd "$(dirname "$0")/.."
 rm -rf /tmp/korrin
 mkdir -p /tmp/korrin
 cp -a build/bin /tmp/korrin/bin
-python3 tests/web/browser_test.py /tmp/korrin/bin/Korrin --screenshots docs/images
+python3 tests/web/browser_test.py /tmp/korrin/bin/Korrin build/tools/korrin-qpdc \
+    --screenshots docs/images
 rm -rf /tmp/korrin

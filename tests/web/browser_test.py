@@ -3,7 +3,7 @@
 through chromedriver, uses the four dialog pages of "Korrin ui" as a person
 would, and takes a screenshot of each page.
 
-Usage: browser_test.py PROGRAM [--screenshots DIRECTORY]
+Usage: browser_test.py PROGRAM QPDC [--screenshots DIRECTORY]
 """
 
 import argparse
@@ -22,6 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webdriver  # noqa: E402
 
 PROGRAM = None
+QPDC = None
 SCREENSHOTS = None
 
 
@@ -81,7 +82,7 @@ class DialogPages(unittest.TestCase):
         field = self.browser.find("#field-" + option)
         # Select what the field holds and type over it, then leave the field.
         self.after_pass(lambda: field.send_keys(
-            webdriver.CONTROL + "a" + "\ue000" + text + webdriver.TAB))
+            webdriver.CONTROL + "a" + "\ue000" + webdriver.DELETE + text + webdriver.TAB))
 
     def choose(self, option, text):
         if self.chosen(option) == text:
@@ -274,6 +275,34 @@ class DialogPages(unittest.TestCase):
         self.assertIn(os.path.join(self.environment["XDG_DATA_HOME"], "Korrin"), now)
         self.screenshot("update")
 
+    def test_7_markup_in_the_database_is_shown_as_text(self):
+        code = '<img src=x onerror=alert(1)>'
+        source = os.path.join(self.root, "odd.json")
+        with open(source, "w") as out:
+            json.dump({"format": "korrin-products/1", "records": [
+                {"class": "000", "key": "FILEHEADER", "attributes": {"1503": {"text": "Korrin"}}},
+                {"class": "AFA", "key": code, "members": [code[:27] + " R"],
+                 "attributes": {"1150": {"int32": [2]}, "1505": {"text": code}}},
+                {"class": "AFA", "key": code[:27] + " R", "attributes": {
+                    "1150": {"int32": [1]},
+                    "1507": {"text": "TYP=R;SIL=0;EPH=0;WPH=0;EAH=0;WAH=0;KAT=0;D=160;"}}}]}, out)
+        database = os.path.join(self.root, "odd.qpd")
+        subprocess.run([QPDC, "-o", database, source], check=True)
+
+        self.open("ahu")
+        self.choose("database", "Local file")
+        self.type_into("database-file", database)
+        # The family has no fan data: it is offered while no flow or
+        # pressure is entered.
+        for option in ("supply-flow", "extract-flow", "outdoor-pressure", "supply-pressure",
+                       "extract-pressure", "exhaust-pressure"):
+            self.type_into(option, "")
+        self.choose("unit", code)
+        self.assertEqual(self.chosen("unit"), code)
+        self.assertTrue(self.text_of("#product").startswith(code[:27] + " R"), self.text_of("#product"))
+        self.assertEqual(self.browser.script("return document.querySelectorAll('img[src=\"x\"]').length"), 0)
+        self.type_into("database-file", os.path.join(os.path.dirname(PROGRAM), "Korrin_19d.qpd"))
+
 
 def start_portal(directory, program_directory):
     """The test portal (tests/portal/server/portal.py), offering the demo
@@ -300,12 +329,14 @@ def start_portal(directory, program_directory):
 
 
 def main():
-    global PROGRAM, SCREENSHOTS
+    global PROGRAM, QPDC, SCREENSHOTS
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program", help="the Korrin program")
+    parser.add_argument("qpdc", help="the product database compiler (korrin-qpdc)")
     parser.add_argument("--screenshots", help="directory for the pages' screenshots")
     arguments, rest = parser.parse_known_args()
     PROGRAM = os.path.abspath(arguments.program)
+    QPDC = os.path.abspath(arguments.qpdc)
     SCREENSHOTS = arguments.screenshots
     if SCREENSHOTS:
         os.makedirs(SCREENSHOTS, exist_ok=True)

@@ -14,6 +14,7 @@ ELEMENT = "element-6066-11e4-a52e-4f735466cecf"
 
 # Keys of the WebDriver key table.
 TAB = "\ue004"
+DELETE = "\ue017"
 CONTROL = "\ue009"
 
 

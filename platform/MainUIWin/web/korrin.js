@@ -279,7 +279,10 @@
       if (addresses && addresses[name]) {
         figure.appendChild(make("img", {src: addresses[name], alt: text(pictureTitles[name], name)}));
       } else {
-        figure.appendChild(make("p", {className: "no-picture", textContent: text(21039, "No product is selected: no picture.")}));
+        // A selected product without its picture: the messages say why.
+        const why = selected() ? text(21059, "No picture: see the messages.") :
+                                 text(21039, "No product is selected: no picture.");
+        figure.appendChild(make("p", {className: "no-picture", textContent: why}));
       }
       pictures.appendChild(figure);
     }
