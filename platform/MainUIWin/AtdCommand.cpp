@@ -21,6 +21,7 @@
 #include "MainUIWin/FrontEndSettings.h"
 #include "MainUIWin/LibrarySession.h"
 #include "MainUIWin/ModelPreview.h"
+#include "MainUIWin/RoomSideDialog.h"
 
 namespace {
 
@@ -86,16 +87,10 @@ bool ApplyUserCode(const Arguments& args, AirTerminalDeviceDlgVar* record, std::
 // --orientation: the side the connection points to.
 bool ApplyOrientation(const Arguments& args, AirTerminalDeviceDlgVar* record, std::string* error) {
   if (!args.Has("orientation")) return true;
-  const std::string side = args.Value("orientation");
-  const char* const kSides[] = {"left", "right", "up", "down"};
-  for (int i = 0; i < 4; ++i) {
-    if (side == kSides[i]) {
-      record->ConnectionOrientationLRUDValue = 4.0f + static_cast<float>(i);
-      return true;
-    }
-  }
-  *error = "--orientation: expected left, right, up or down, not '" + side + "'";
-  return false;
+  float side = 4.0f;
+  if (!ParseSide(args.Value("orientation"), 4, &side, error)) return false;
+  record->ConnectionOrientationLRUDValue = side;
+  return true;
 }
 
 // True when the device has neither texts nor model parameters: the product
@@ -158,20 +153,11 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
   }
 
   const std::string ductworkFile = ItemText(record->DuctworkSystemFile);
-  const std::string problem = UnreadableFileProblem(ductworkFile);
-  if (!problem.empty()) {
-    std::fprintf(stderr,
-                 "%s: the ductwork system file %s cannot be read (%s); no systems are offered\n",
-                 kCommand, ductworkFile.c_str(), problem.c_str());
-  }
-
-  const std::string databaseMessage = OpenRecordDatabase(
-      library,
-      [&] { library->AirTerminalDeviceDlgVar_UpdateVar(record.get(), true, true, true, false); },
-      record->DatabaseMessage);
-  if (library->GetDatabaseHandle() < 0) {
-    std::fprintf(stderr, "%s: no product database could be opened\n%s\n", kCommand,
-                 databaseMessage.c_str());
+  std::string databaseMessage;
+  if (!OpenRoomSideDatabase(
+          library, ductworkFile,
+          [&] { library->AirTerminalDeviceDlgVar_UpdateVar(record.get(), true, true, true, false); },
+          record->DatabaseMessage, kCommand, &databaseMessage)) {
     return kExitFailure;
   }
 

@@ -9,8 +9,12 @@
 
 #include "MainUIWin/Commands.h"
 #include "MainUIWin/LibrarySession.h"
+#include "UtilityLib/WholeFile.h"
 
 namespace {
+
+// What one command writes: its JSON and messages, far below this.
+const std::size_t kLargestOutput = 64 * 1024 * 1024;
 
 // An anonymous in-memory file that one of the standard descriptors points
 // at while a command runs; the previous descriptor is kept to be put back.
@@ -30,18 +34,10 @@ class Redirect {
 
   // Puts the original descriptor back and answers what was written.
   std::string Finish() {
-    std::string text;
+    std::string text, problem;
     if (!ok()) return text;
     dup2(saved_, target_);
-    char buffer[8192];
-    off_t offset = 0;
-    for (;;) {
-      const ssize_t got = pread(file_, buffer, sizeof(buffer), offset);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      text.append(buffer, static_cast<std::size_t>(got));
-      offset += got;
-    }
+    if (lseek(file_, 0, SEEK_SET) == 0) ReadToEnd(file_, kLargestOutput, &text, &problem);
     Close();
     return text;
   }

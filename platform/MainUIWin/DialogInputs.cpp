@@ -11,7 +11,9 @@
 #include "MainUIWin/Commands.h"
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/DownloadProgress.h"
+#include "MainUIWin/FrontEndSettings.h"
 #include "MainUIWin/Quantities.h"
+#include "UtilityLib/Strings.h"
 #include "UtilityLib/TextAPI.h"
 
 
@@ -90,6 +92,13 @@ int ParseDialogArguments(const std::vector<std::string>& arguments,
 std::string CurrentDirectory() {
   std::vector<char> buffer(4096);
   return getcwd(buffer.data(), buffer.size()) != nullptr ? std::string(buffer.data()) : "";
+}
+
+std::string ProgramDirectory() {
+  std::vector<char> buffer(4096);
+  return GetProgramDirectory(nullptr, buffer.data(), static_cast<int>(buffer.size())) == 0
+             ? std::string(buffer.data())
+             : std::string();
 }
 
 std::string AbsolutePath(const std::string& path, const std::string& directory) {
@@ -185,6 +194,22 @@ std::string OpenRecordDatabase(C_BLDll* library, const std::function<void()>& up
     if (!more.empty()) messages += (messages.empty() ? "" : "\n") + more;
   }
   return messages;
+}
+
+bool OpenRoomSideDatabase(C_BLDll* library, const std::string& ductworkFile,
+                          const std::function<void()>& update, const char* recordMessage,
+                          const char* command, std::string* messages) {
+  const std::string problem = UnreadableFileProblem(ductworkFile);
+  if (!problem.empty()) {
+    std::fprintf(stderr,
+                 "%s: the ductwork system file %s cannot be read (%s); no systems are offered\n",
+                 command, ductworkFile.c_str(), problem.c_str());
+  }
+  *messages = OpenRecordDatabase(library, update, recordMessage);
+  if (library->GetDatabaseHandle() >= 0) return true;
+  std::fprintf(stderr, "%s: no product database could be opened\n%s\n", command,
+               messages->c_str());
+  return false;
 }
 
 bool ApplyListChoices(const Arguments& args, void* record, const std::vector<ListChoice>& choices,

@@ -29,6 +29,9 @@ int ParseDialogArguments(const std::vector<std::string>& arguments,
 // The user's current directory; the library works in the program
 // directory, so relative paths are resolved before it starts.
 std::string CurrentDirectory();
+// The directory of the running program, where its data files and pages
+// are; "" when it cannot be told.
+std::string ProgramDirectory();
 // path taken from directory when it is relative.
 std::string AbsolutePath(const std::string& path, const std::string& directory);
 
@@ -91,6 +94,15 @@ bool ApplyRecordOptions(const Arguments& args, const std::string& workingDirecto
 // record's own.
 std::string OpenRecordDatabase(C_BLDll* library, const std::function<void()>& update,
                                const char* message);
+
+// The start of a room-side dialog's run (air terminal device, connection
+// part, distribution box): warns on stderr (command begins the message) when
+// the named ductwork system file cannot be read, then opens the database as
+// OpenRecordDatabase does and puts its messages in *messages. False, after
+// saying so with the messages, when no product database could be opened.
+bool OpenRoomSideDatabase(C_BLDll* library, const std::string& ductworkFile,
+                          const std::function<void()>& update, const char* recordMessage,
+                          const char* command, std::string* messages);
 
 struct Keyword {
   const char* word;

@@ -8,6 +8,7 @@
 
 #include "MainUIWin/Arguments.h"
 #include "MainUIWin/Commands.h"
+#include "MainUIWin/DialogInputs.h"
 #include "MainUIWin/DialogRecord.h"
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/FamilyCatalog.h"
@@ -15,7 +16,6 @@
 #include "MainUIWin/LibrarySession.h"
 #include "MainUIWin/Notices.h"
 #include "UtilityLib/PRegistryApp.h"
-#include "UtilityLib/Strings.h"
 
 namespace {
 
@@ -69,11 +69,9 @@ int RunInfoCommand(const std::vector<std::string>& arguments) {
   ReportDatabaseMessage(databaseMessage, record.get(), kPrefix);
 
   std::string title = library->GetTitle();
-  char programDirectory[260] = {0};
-  GetProgramDirectory(nullptr, programDirectory, sizeof(programDirectory));
   std::printf("%s\n\n", title.c_str());
   std::printf("Version:            %s\n", VersionFromTitle(title).c_str());
-  std::printf("Program directory:  %s\n", programDirectory);
+  std::printf("Program directory:  %s\n", ProgramDirectory().c_str());
   std::printf("Text file:          %s\n", library->GetTextFilePath());
   std::printf("Product database:   %s\n", DatabaseInUse(record.get()).c_str());
   std::printf("Database file name: %s\n", ItemText(record->ZK_DB_Name).c_str());

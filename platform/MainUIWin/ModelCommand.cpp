@@ -13,6 +13,7 @@
 
 #include "MainUIWin/Arguments.h"
 #include "MainUIWin/Commands.h"
+#include "MainUIWin/DialogInputs.h"
 #include "MainUIWin/LibrarySession.h"
 #include "MainUIWin/ModelFiles.h"
 #include "MainUIWin/RecordScan.h"
@@ -21,7 +22,6 @@
 #include "ModelLib/ModelLib.h"
 #include "ProductDbLib/ProductDb.h"
 #include "UtilityLib/PRegistryApp.h"
-#include "UtilityLib/Strings.h"
 
 namespace {
 
@@ -252,9 +252,7 @@ int RunModelCommand(const std::vector<std::string>& arguments) {
   if (!session.Ready()) return kExitFailure;
   C_BLDll* library = session.library();
   if (databasePath.empty()) databasePath = SettingsDatabasePath();
-  char programDirectory[260] = {0};
-  GetProgramDirectory(nullptr, programDirectory, sizeof(programDirectory));
-  const std::string messageFile = std::string(programDirectory) + "/Orvoqpd.ddq";
+  const std::string messageFile = ProgramDirectory() + "/Orvoqpd.ddq";
   const int16_t database = pdb_open_database(messageFile.c_str(), databasePath.c_str(), 0);
   if (database < 0) {
     std::fprintf(stderr, "%s: the product database %s cannot be opened\n", kCommand,

@@ -91,18 +91,9 @@ int RunRoomSideCommand(const std::vector<std::string>& arguments,
     return kExitUsage;
   }
   const std::string ductworkFile = ItemText(record->DuctworkSystemFile);
-  const std::string problem = UnreadableFileProblem(ductworkFile);
-  if (!problem.empty()) {
-    std::fprintf(stderr,
-                 "%s: the ductwork system file %s cannot be read (%s); no systems are offered\n",
-                 kind.command, ductworkFile.c_str(), problem.c_str());
-  }
-
-  const std::string databaseMessage = OpenRecordDatabase(
-      library, [&] { record.Update(true, true); }, record->DatabaseMessage);
-  if (library->GetDatabaseHandle() < 0) {
-    std::fprintf(stderr, "%s: no product database could be opened\n%s\n", kind.command,
-                 databaseMessage.c_str());
+  std::string databaseMessage;
+  if (!OpenRoomSideDatabase(library, ductworkFile, [&] { record.Update(true, true); },
+                            record->DatabaseMessage, kind.command, &databaseMessage)) {
     return kExitFailure;
   }
 

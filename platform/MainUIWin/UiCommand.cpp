@@ -9,24 +9,27 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <atomic>
 #include <thread>
 #include <vector>
 
 #include "MainUIWin/Arguments.h"
 #include "MainUIWin/CapturedRun.h"
 #include "MainUIWin/Commands.h"
+#include "MainUIWin/DialogInputs.h"
 #include "MainUIWin/LibrarySession.h"
 #include "MainUIWin/Notices.h"
 #include "MainUIWin/Quantities.h"
 #include "MainUIWin/WebAccess.h"
 #include "MainUIWin/WebDialogs.h"
 #include "MainUIWin/WebServer.h"
-#include "UtilityLib/Strings.h"
+#include "win32/TempFile.h"
+#include "win32/Win32.h"
 
 namespace {
 
@@ -38,26 +41,6 @@ const std::vector<FlagDescription>& UiOptions() {
       {"help", nullptr, "show this help"},
   };
   return options;
-}
-
-std::string ProgramDirectory() {
-  char buffer[4096];
-  const int length = GetProgramDirectory(nullptr, buffer, sizeof(buffer));
-  return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string(".");
-}
-
-// A private directory for the passes' pictures and exports.
-std::string MakeWorkDirectory(std::string* error) {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && base[0] != 0 ? base : "/tmp") + "/KorrinUi.XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back(0);
-  if (mkdtemp(name.data()) == nullptr) {
-    *error = "cannot make a private directory in " + pattern.substr(0, pattern.rfind('/')) + ": " +
-             std::strerror(errno);
-    return "";
-  }
-  return name.data();
 }
 
 // Serves the pages with the shared library object until an end signal
@@ -131,10 +114,11 @@ int RunUiCommand(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "%s: the system's random source cannot be read\n", kPrefix);
     return kExitFailure;
   }
-  std::string error;
-  const std::string workDirectory = MakeWorkDirectory(&error);
+  // A private directory for the passes' pictures and exports.
+  const std::string workDirectory = CreateTemporaryDirectory("KorrinUi.");
   if (workDirectory.empty()) {
-    std::fprintf(stderr, "%s: %s\n", kPrefix, error.c_str());
+    std::fprintf(stderr, "%s: cannot make a private directory in %s: %s\n", kPrefix,
+                 TemporaryDirectory().c_str(), std::strerror(errno));
     return kExitFailure;
   }
 

@@ -1,11 +1,12 @@
 #include "MainUIWin/WebDialogs.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "MainUIWin/CapturedRun.h"
+#include "MainUIWin/Commands.h"
 #include "UtilityLib/TextAPI.h"
+#include "UtilityLib/WholeFile.h"
 
 namespace {
 
@@ -65,11 +66,13 @@ std::vector<WebField> Join(std::vector<WebField> first, const std::vector<WebFie
   return first;
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// Pictures and export files of a pass are far below this.
+const std::size_t kLargestPassFile = 64 * 1024 * 1024;
+
+// A file a pass wrote; "" when it wrote none.
+std::string ReadPassFile(const std::string& path) {
+  std::string bytes, problem;
+  return ReadWholeRegularFile(path, kLargestPassFile, &bytes, &problem) ? bytes : std::string();
 }
 
 // The JSON a pass printed, or null when it printed none.
@@ -225,43 +228,49 @@ WebDialogDriver::WebDialogDriver(C_BLDll* library, std::string workDirectory)
     : library_(library), workDirectory_(std::move(workDirectory)) {}
 
 nlohmann::json WebDialogDriver::Change(const WebDialog& dialog, const WebChanges& changes) {
-  nlohmann::json answer = {{"dialog", dialog.name}};
+  int status = 0;
+  std::vector<std::string> messages;
+  nlohmann::json view;
+  nlohmann::json pictures = nlohmann::json::object();
+  const auto known = [&dialog](const std::string& option) {
+    for (const WebField& field : dialog.fields) {
+      if (option == field.option) return true;
+    }
+    return false;
+  };
   for (const auto& change : changes) {
-    bool known = false;
-    for (const WebField& field : dialog.fields) known = known || change.first == field.option;
-    if (!known) {
-      answer["status"] = 2;
-      answer["view"] = nullptr;
-      answer["messages"] = {"'" + change.first + "' is not an input of this dialog"};
-      answer["pictures"] = nlohmann::json::object();
-      answer["texts"] = Texts();
-      return answer;
+    if (known(change.first)) continue;
+    status = kExitUsage;
+    messages.push_back("'" + change.first + "' is not an input of this dialog");
+  }
+  if (status == 0) {
+    std::vector<std::string> arguments = CommandLine(dialog, changes);
+    arguments.push_back("--json");
+    const CapturedRun run = RunCaptured(arguments);
+    status = run.status;
+    messages = MessageLines(run.err);
+    if (changes.empty()) messages.insert(messages.begin(), startNotices_.begin(), startNotices_.end());
+    view = ParseView(run.out);
+    if (view.is_null()) {
+      // Refused before anything was shown: the stored dialog is unchanged
+      // and is shown as it is, with the refusal.
+      view = ParseView(RunCaptured({dialog.name, "--json"}).out);
+    }
+    if (ShowsSelectedProduct(dialog.name, view)) {
+      DrawPictures(dialog, &messages, &pictures);
+    } else {
+      for (const char* picture : dialog.pictures) {
+        pictures_.erase(std::string(dialog.name) + "/" + picture);
+      }
     }
   }
-  std::vector<std::string> arguments = CommandLine(dialog, changes);
-  arguments.push_back("--json");
-  const CapturedRun run = RunCaptured(arguments);
-  std::vector<std::string> messages = MessageLines(run.err);
-  if (changes.empty()) messages.insert(messages.begin(), startNotices_.begin(), startNotices_.end());
-  nlohmann::json view = ParseView(run.out);
-  if (view.is_null()) {
-    // Refused before anything was shown: the stored dialog is unchanged and
-    // is shown as it is, with the refusal.
-    const CapturedRun stored = RunCaptured({dialog.name, "--json"});
-    view = ParseView(stored.out);
-  }
-  nlohmann::json pictures = nlohmann::json::object();
-  if (ShowsSelectedProduct(dialog.name, view)) {
-    DrawPictures(dialog, &messages, &pictures);
-  } else {
-    for (const char* picture : dialog.pictures) pictures_.erase(std::string(dialog.name) + "/" + picture);
-  }
-  answer["status"] = run.status;
-  answer["view"] = view;
-  answer["messages"] = messages;
-  answer["pictures"] = pictures;
-  answer["texts"] = Texts();
-  return answer;
+  return {{"dialog", dialog.name},
+          {"status", status},
+          {"view", view},
+          {"selected", ShowsSelectedProduct(dialog.name, view)},
+          {"messages", messages},
+          {"pictures", pictures},
+          {"texts", Texts()}};
 }
 
 void WebDialogDriver::DrawPictures(const WebDialog& dialog,
@@ -292,7 +301,7 @@ void WebDialogDriver::DrawPictures(const WebDialog& dialog,
   ++revision_;
   for (const auto& file : files) {
     const std::string key = std::string(dialog.name) + "/" + file.first;
-    std::string bytes = ReadWholeFile(file.second);
+    std::string bytes = ReadPassFile(file.second);
     std::remove(file.second.c_str());
     if (bytes.empty()) {
       pictures_.erase(key);
@@ -320,7 +329,7 @@ bool WebDialogDriver::Export(const WebDialog& dialog, std::string* bytes, std::s
   const CapturedRun run = RunCaptured({dialog.name, "--export", file, "--json"});
   *messages = MessageLines(run.err);
   const nlohmann::json view = ParseView(run.out);
-  *bytes = ReadWholeFile(file);
+  *bytes = ReadPassFile(file);
   std::remove(file.c_str());
   if (run.status != 0 || bytes->empty()) {
     if (messages->empty()) messages->push_back("the export file could not be written");

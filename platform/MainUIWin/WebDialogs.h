@@ -65,7 +65,8 @@ class WebDialogDriver {
 
   // Makes the changes (none: shows the dialog as stored) and answers the
   // page: {"dialog", "status" (the command's exit code), "view" (the
-  // command's JSON, or null), "messages" (its lines on stderr), "pictures"
+  // command's JSON, or null), "selected" (ShowsSelectedProduct of the
+  // view), "messages" (its lines on stderr), "pictures"
   // (name: address relative to the page), "texts" (number: text in the
   // language of the pass)}. A change the command refuses leaves the stored
   // dialog as it was and shows it with the refusal. A change of an option

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -15,11 +14,13 @@
 #include "MainUIWin/DownloadProgress.h"
 #include "MainUIWin/WebAccess.h"
 #include "MainUIWin/WebDialogs.h"
+#include "UtilityLib/WholeFile.h"
 
 namespace {
 
 const char kJson[] = "application/json; charset=utf-8";
 const std::size_t kLargestRequest = 64 * 1024;
+const std::size_t kLargestPageFile = 1024 * 1024;
 
 // The pages and what they load: served by name only, never by a path taken
 // from the request.
@@ -28,15 +29,23 @@ struct PageFile {
   const char* file;     // in the page directory
   const char* type;
 };
+// Every dialog ("/ahu") is the one dialog page, which reads its name from
+// the address.
+const PageFile kDialogPage = {nullptr, "dialog.html", "text/html; charset=utf-8"};
 const PageFile kPageFiles[] = {
     {"/", "index.html", "text/html; charset=utf-8"},
-    {"/ahu", "dialog.html", "text/html; charset=utf-8"},
-    {"/atd", "dialog.html", "text/html; charset=utf-8"},
-    {"/cp", "dialog.html", "text/html; charset=utf-8"},
-    {"/box", "dialog.html", "text/html; charset=utf-8"},
     {"/static/korrin.css", "korrin.css", "text/css; charset=utf-8"},
     {"/static/korrin.js", "korrin.js", "text/javascript; charset=utf-8"},
 };
+
+// The file served at an address after the token; null for none.
+const PageFile* FindPage(const std::string& address) {
+  for (const PageFile& page : kPageFiles) {
+    if (address == page.address) return &page;
+  }
+  if (!address.empty() && FindWebDialog(address.substr(1)) != nullptr) return &kDialogPage;
+  return nullptr;
+}
 
 std::string Dump(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -163,23 +172,20 @@ void WebServer::State::Route() {
 }
 
 void WebServer::State::ServePage(const std::string& rest, httplib::Response& response) const {
-  for (const PageFile& page : kPageFiles) {
-    if (rest != page.address) continue;
-    std::ifstream in(pageDirectory + "/" + page.file, std::ios::binary);
-    if (!in) {
-      response.status = 500;
-      response.set_content(std::string("The page file ") + page.file + " is missing from " +
-                               pageDirectory + "\n",
-                           "text/plain; charset=utf-8");
-      return;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    response.set_content(text.str(), page.type);
+  const PageFile* page = FindPage(rest);
+  if (page == nullptr) {
+    response.status = 404;
+    response.set_content("Not found\n", "text/plain; charset=utf-8");
     return;
   }
-  response.status = 404;
-  response.set_content("Not found\n", "text/plain; charset=utf-8");
+  const std::string path = pageDirectory + "/" + page->file;
+  std::string text, problem;
+  if (!ReadWholeRegularFile(path, kLargestPageFile, &text, &problem)) {
+    response.status = 500;
+    response.set_content("The page file " + path + " " + problem + "\n", "text/plain; charset=utf-8");
+    return;
+  }
+  response.set_content(text, page->type);
 }
 
 void WebServer::State::ServeApi(const httplib::Request& request,

@@ -1,4 +1,4 @@
-// Exclusive temporary files over mkstemp.
+// Exclusive temporary files and directories over mkstemp and mkdtemp.
 #include "win32/TempFile.h"
 
 #include <fcntl.h>
@@ -29,6 +29,19 @@ std::string CreateExclusiveFile(const std::string& directory, const char* prefix
   int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return std::string();
   close(fd);
+  return std::string(name.data());
+}
+
+std::string CreateTemporaryDirectory(const char* prefix) {
+  if (prefix == nullptr || std::strchr(prefix, '/') != nullptr) {
+    errno = EINVAL;
+    return std::string();
+  }
+  // mkdtemp makes the directory with mode 0700 under a name nobody held.
+  std::string pattern = TemporaryDirectory() + "/" + prefix + "XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (mkdtemp(name.data()) == nullptr) return std::string();
   return std::string(name.data());
 }
 

@@ -16,6 +16,12 @@ std::string CreateTemporaryFile(const char* prefix);
 // The same in directory instead of the temporary directory.
 std::string CreateExclusiveFile(const std::string& directory, const char* prefix);
 
+// Creates a new directory named prefix and six random characters in
+// TemporaryDirectory(), with mode 0700, and returns its full path; the
+// caller removes it when done. "" when it cannot be created (errno tells
+// why) or prefix is null or contains a '/'.
+std::string CreateTemporaryDirectory(const char* prefix);
+
 // True when only this user can change the file at path: a regular file
 // (not a symbolic link) that this user owns and that neither its group nor
 // others may write, in a directory owned by this user or the system

@@ -227,13 +227,8 @@
     }
   }
 
-  function selected() {
-    if (!view) return false;
-    if (dialog === "ahu") {
-      return view.selection && (view.selection.state === "complete" || view.selection.state === "incomplete");
-    }
-    return !!(view.identity && view.identity.id);
-  }
+  // Whether the view shows a selected product, as the server judged it.
+  let shownSelected = false;
 
   function showOutcome() {
     const selection = document.getElementById("selection");
@@ -249,21 +244,21 @@
       why = view.placementObstacles || [];
     }
     selection.textContent = state;
-    selection.className = "selection " + (state === "complete" ? "complete" : selected() ? "incomplete" : "notselected");
+    selection.className = "selection " + (state === "complete" ? "complete" : shownSelected ? "incomplete" : "notselected");
     for (const reason of why) reasons.appendChild(make("li", {textContent: reason}));
 
     const product = document.getElementById("product");
     const identity = view && view.identity;
-    product.textContent = selected() && identity ?
+    product.textContent = shownSelected && identity ?
       [identity.id, identity.deviceDescription || identity.familyNote || ""].filter(Boolean).join(" — ") : "";
 
-    document.getElementById("results").textContent = selected() && view.results ? view.results.join("\n") : "";
+    document.getElementById("results").textContent = shownSelected && view.results ? view.results.join("\n") : "";
     const accessories = document.getElementById("accessories");
     clear(accessories);
-    for (const item of (selected() && view.accessories) || []) {
+    for (const item of (shownSelected && view.accessories) || []) {
       accessories.appendChild(make("li", {textContent: (item.checked ? "☑ " : "☐ ") + item.text}));
     }
-    document.getElementById("export").disabled = !selected() || controlState("export") === "disabled";
+    document.getElementById("export").disabled = !shownSelected || controlState("export") === "disabled";
     document.getElementById("database-file").textContent = view ? (view.databaseFile || at(view, "/inputs/databaseFile") || "") : "";
     document.getElementById("database-message").textContent = view ? (view.databaseMessage || "") : "";
   }
@@ -280,7 +275,7 @@
         figure.appendChild(make("img", {src: addresses[name], alt: text(pictureTitles[name], name)}));
       } else {
         // A selected product without its picture: the messages say why.
-        const why = selected() ? text(21059, "No picture: see the messages.") :
+        const why = shownSelected ? text(21059, "No picture: see the messages.") :
                                  text(21039, "No product is selected: no picture.");
         figure.appendChild(make("p", {className: "no-picture", textContent: why}));
       }
@@ -290,7 +285,10 @@
 
   function show(answer) {
     if (answer.texts) texts = answer.texts;
-    if (answer.view !== undefined && answer.view !== null) view = answer.view;
+    if (answer.view !== undefined && answer.view !== null) {
+      view = answer.view;
+      shownSelected = answer.selected === true;
+    }
     applyTexts();
     document.getElementById("title").textContent = text(form.title, dialog);
     document.title = "Korrin — " + text(form.title, dialog);
