@@ -22,6 +22,7 @@
 
 #include "UtilityLib/PRegistryApp.h"
 #include "UtilityLib/SettingsFile.h"
+#include "support/FileModes.h"
 #include "support/TestEnvironment.h"
 
 namespace korrin_test {
@@ -146,25 +147,13 @@ TEST_F(SettingsFaultTest, FullDiskDuringASaveKeepsTheOldFile) {
 TEST_F(SettingsFaultTest, ReadOnlyDirectoryDuringASaveKeepsTheOldFile) {
   ASSERT_TRUE(SaveGeneration(1));
   const std::string before = ReadFile(path_);
-  // The system administrator may write anywhere: the save then runs as
-  // another user, who owns the directory and may pass the ones above it.
-  const bool administrator = geteuid() == 0;
-  const uid_t nobody = 65534;
-  if (administrator) {
-    for (const std::string& name : DirectoryEntries(directory_)) {
-      ASSERT_EQ(chown((directory_ + "/" + name).c_str(), nobody, nobody), 0);
-    }
-    ASSERT_EQ(chown(directory_.c_str(), nobody, nobody), 0);
-    for (std::string up = directory_; up.size() > 1; up = up.substr(0, up.rfind('/'))) {
-      struct stat info;
-      if (stat(up.c_str(), &info) == 0 && (info.st_mode & S_IXOTH) == 0) {
-        ASSERT_EQ(chmod(up.c_str(), (info.st_mode & 07777) | S_IXOTH), 0);
-      }
-    }
-  }
   ASSERT_EQ(chmod(directory_.c_str(), 0555), 0);
   const int result = InChild([&] {
-    if (administrator && (setgid(nobody) != 0 || setuid(nobody) != 0)) return 3;
+    // The system administrator passes every permission check: the saving
+    // process gives up the capabilities that let it, so it meets the
+    // read-only directory as any user does, without any other directory's
+    // owner or mode being touched.
+    GiveUpFileOverridesForChild();
     std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
     if (registry->SelectKey(kSettingsKey) != 0) return 4;
     std::string value;
