@@ -129,7 +129,8 @@ std::string Writer::Text(const std::string& viewDefinition, const std::string& f
                          const std::string& schema) const {
   std::string text = "ISO-10303-21;\nHEADER;\n";
   text += "FILE_DESCRIPTION((" + String(viewDefinition) + "),'2;1');\n";
-  text += "FILE_NAME(" + String(fileName) + "," + String(timeStamp) + ",(''),(''),'" + "'," +
+  // No author, organisation, preprocessor version or authorisation.
+  text += "FILE_NAME(" + String(fileName) + "," + String(timeStamp) + ",(''),(''),''," +
           String(originatingSystem) + ",'');\n";
   text += "FILE_SCHEMA((" + String(schema) + "));\nENDSEC;\nDATA;\n";
   for (const std::string& line : lines_) text += line + "\n";
