@@ -37,7 +37,8 @@ int WriteIfc(C_BLDll* library, Record* record, output::IfcProductKind kind, bool
   if (path.empty()) return kExitOk;
   const std::string product = ItemText(record->ID);
   if (!selected || product.empty()) {
-    std::fprintf(stderr, "%s: no product is selected for these inputs, so no IFC file was written\n",
+    std::fprintf(stderr,
+                 "%s: no product is selected for these inputs, so no IFC file was written\n",
                  command);
     return kExitFailure;
   }
@@ -80,8 +81,8 @@ int WriteIfc(C_BLDll* library, Record* record, output::IfcProductKind kind, bool
 
 }  // namespace
 
-bool ParseIfcRequest(const Arguments& args, const std::string& workingDirectory,
-                     std::string* path, std::string* error) {
+bool ParseIfcRequest(const Arguments& args, const std::string& workingDirectory, std::string* path,
+                     std::string* error) {
   return ParseOutputPath(args, kIfcOption, workingDirectory, path, error);
 }
 

@@ -13,8 +13,8 @@
 extern const FlagDescription kIfcOption;
 
 // Reads --ifc as ParseOutputPath does.
-bool ParseIfcRequest(const Arguments& args, const std::string& workingDirectory,
-                     std::string* path, std::string* error);
+bool ParseIfcRequest(const Arguments& args, const std::string& workingDirectory, std::string* path,
+                     std::string* error);
 
 // Writes the IFC file of the product the record has selected to path and
 // says on stderr where it went (command begins every message). selected

@@ -43,8 +43,8 @@ bool RunLibraryExport(C_BLDll* library, Record* record, const std::string& path,
                    command, product.c_str());
       return false;
     default:
-      std::fprintf(stderr, "%s: the export of %s was refused (%d); no file was written\n",
-                   command, product.c_str(), result);
+      std::fprintf(stderr, "%s: the export of %s was refused (%d); no file was written\n", command,
+                   product.c_str(), result);
       return false;
   }
 }

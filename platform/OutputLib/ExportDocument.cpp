@@ -42,8 +42,7 @@ std::map<std::string, ExportProperty> Properties(const TiXmlElement* parent) {
   return properties;
 }
 
-bool ReadConnection(const TiXmlElement* element, ExportConnection* connection,
-                    std::string* error) {
+bool ReadConnection(const TiXmlElement* element, ExportConnection* connection, std::string* error) {
   connection->id = Attribute(element, "id");
   connection->system = Attribute(element, "system");
   connection->properties = Properties(element);

@@ -22,10 +22,10 @@ struct ExportProperty {
 
 // One Connection element.
 struct ExportConnection {
-  std::string id;      // "Connection1", ...
-  std::string system;  // "supply", "extract", "exhaust" or "outdoor"
-  int systemId = 0;    // zk_system
-  int systemType = 0;  // zk_system_type
+  std::string id;                   // "Connection1", ...
+  std::string system;               // "supply", "extract", "exhaust" or "outdoor"
+  int systemId = 0;                 // zk_system
+  int systemType = 0;               // zk_system_type
   double dimension[3] = {0, 0, 0};  // diameter, 0, 0 or width, height, 0 (mm)
   double position[3] = {0, 0, 0};   // mm, block coordinates
   double direction[3] = {0, 0, 0};

@@ -19,13 +19,9 @@ uint64_t LittleEndian(const unsigned char* bytes, int count) {
   return value;
 }
 
-int16_t Int16At(const unsigned char* bytes) {
-  return static_cast<int16_t>(LittleEndian(bytes, 2));
-}
+int16_t Int16At(const unsigned char* bytes) { return static_cast<int16_t>(LittleEndian(bytes, 2)); }
 
-int32_t Int32At(const unsigned char* bytes) {
-  return static_cast<int32_t>(LittleEndian(bytes, 4));
-}
+int32_t Int32At(const unsigned char* bytes) { return static_cast<int32_t>(LittleEndian(bytes, 4)); }
 
 double DoubleAt(const unsigned char* bytes) {
   const uint64_t bits = LittleEndian(bytes, 8);

@@ -7,11 +7,20 @@ namespace {
 // Ductwork system types of the CAD project (docs/ductwork-systems.md).
 bool SideOfSystemType(int type, AirSide* side) {
   switch (type) {
-    case 0: *side = AirSide::kSupply; return true;
-    case 1: *side = AirSide::kExtract; return true;
-    case 2: *side = AirSide::kExhaust; return true;
-    case 3: *side = AirSide::kOutdoor; return true;
-    default: return false;
+    case 0:
+      *side = AirSide::kSupply;
+      return true;
+    case 1:
+      *side = AirSide::kExtract;
+      return true;
+    case 2:
+      *side = AirSide::kExhaust;
+      return true;
+    case 3:
+      *side = AirSide::kOutdoor;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -44,10 +53,14 @@ IfcProductClass ProductClassOf(IfcProductKind kind) {
 
 const char* AirSideName(AirSide side) {
   switch (side) {
-    case AirSide::kSupply: return "supply";
-    case AirSide::kExtract: return "extract";
-    case AirSide::kExhaust: return "exhaust";
-    case AirSide::kOutdoor: break;
+    case AirSide::kSupply:
+      return "supply";
+    case AirSide::kExtract:
+      return "extract";
+    case AirSide::kExhaust:
+      return "exhaust";
+    case AirSide::kOutdoor:
+      break;
   }
   return "outdoor";
 }

@@ -15,13 +15,13 @@ namespace {
 
 using step::Boolean;
 using step::Enum;
+using step::kDerived;
+using step::kUnset;
 using step::List;
 using step::Real;
 using step::Ref;
 using step::String;
 using step::Typed;
-using step::kDerived;
-using step::kUnset;
 using Attributes = std::vector<std::string>;
 
 const char kManufacturer[] = "Korrin";
@@ -33,8 +33,7 @@ const char kViewDefinition[] = "ViewDefinition [ReferenceView_V1.2]";
 const double kBandFrequencies[] = {63, 125, 250, 500, 1000, 2000, 4000, 8000};
 const double kLitresPerCubicMetre = 1000;
 
-std::string PropertyText(const std::map<std::string, ExportProperty>& properties,
-                         const char* id) {
+std::string PropertyText(const std::map<std::string, ExportProperty>& properties, const char* id) {
   const auto found = properties.find(id);
   return found != properties.end() ? found->second.text : "";
 }
@@ -60,7 +59,9 @@ class IfcFile {
  public:
   IfcFile(const ExportDocument& document, const IfcProductIdentity& identity,
           const std::string& content)
-      : document_(document), identity_(identity), ids_(content),
+      : document_(document),
+        identity_(identity),
+        ids_(content),
         class_(ProductClassOf(identity.kind)) {}
 
   bool Build(std::string* error);
@@ -139,8 +140,7 @@ int IfcFile::Placement(int relativeTo, const double origin[3], const double* axi
   const std::string z = axis != nullptr ? Ref(Direction(axis)) : kUnset;
   const std::string x = refDirection != nullptr ? Ref(Direction(refDirection)) : kUnset;
   const int placement = Add("IFCAXIS2PLACEMENT3D", {Ref(location), z, x});
-  return Add("IFCLOCALPLACEMENT",
-             {relativeTo > 0 ? Ref(relativeTo) : kUnset, Ref(placement)});
+  return Add("IFCLOCALPLACEMENT", {relativeTo > 0 ? Ref(relativeTo) : kUnset, Ref(placement)});
 }
 
 int IfcFile::Units() {
@@ -156,9 +156,9 @@ int IfcFile::Units() {
   };
   Attributes refs;
   for (const auto& unit : units) {
-    refs.push_back(Ref(Add("IFCSIUNIT", {kDerived, Enum(unit.type),
-                                         unit.prefix != nullptr ? Enum(unit.prefix) : kUnset,
-                                         Enum(unit.name)})));
+    refs.push_back(Ref(
+        Add("IFCSIUNIT", {kDerived, Enum(unit.type),
+                          unit.prefix != nullptr ? Enum(unit.prefix) : kUnset, Enum(unit.name)})));
   }
   return Add("IFCUNITASSIGNMENT", {List(refs)});
 }
@@ -167,36 +167,35 @@ void IfcFile::Project() {
   const double origin[3] = {0, 0, 0};
   const double up[3] = {0, 0, 1};
   const double east[3] = {1, 0, 0};
-  const int world = Add("IFCAXIS2PLACEMENT3D",
-                        {Ref(Point(origin)), Ref(Direction(up)), Ref(Direction(east))});
+  const int world =
+      Add("IFCAXIS2PLACEMENT3D", {Ref(Point(origin)), Ref(Direction(up)), Ref(Direction(east))});
   modelContext_ = Add("IFCGEOMETRICREPRESENTATIONCONTEXT",
                       {kUnset, String("Model"), "3", Real(1e-5), Ref(world), kUnset});
   bodyContext_ = Add("IFCGEOMETRICREPRESENTATIONSUBCONTEXT",
                      {String("Body"), String("Model"), kDerived, kDerived, kDerived, kDerived,
                       Ref(modelContext_), kUnset, Enum("MODEL_VIEW"), kUnset});
   projectUnits_ = Units();
-  project_ = Add("IFCPROJECT", {Id("project"), kUnset, String(ProductCode()),
-                                String("Korrin product selection"), kUnset, kUnset, kUnset,
-                                List({Ref(modelContext_)}), Ref(projectUnits_)});
+  project_ = Add("IFCPROJECT",
+                 {Id("project"), kUnset, String(ProductCode()), String("Korrin product selection"),
+                  kUnset, kUnset, kUnset, List({Ref(modelContext_)}), Ref(projectUnits_)});
   const int sitePlacement = Placement(0, origin, nullptr, nullptr);
-  const int site = Add("IFCSITE", {Id("site"), kUnset, String("Site"), kUnset, kUnset,
-                                   Ref(sitePlacement), kUnset, kUnset, Enum("ELEMENT"), kUnset,
-                                   kUnset, kUnset, kUnset, kUnset});
+  const int site =
+      Add("IFCSITE", {Id("site"), kUnset, String("Site"), kUnset, kUnset, Ref(sitePlacement),
+                      kUnset, kUnset, Enum("ELEMENT"), kUnset, kUnset, kUnset, kUnset, kUnset});
   const int buildingPlacement = Placement(sitePlacement, origin, nullptr, nullptr);
-  const int building =
-      Add("IFCBUILDING", {Id("building"), kUnset, String("Building"), kUnset, kUnset,
-                          Ref(buildingPlacement), kUnset, kUnset, Enum("ELEMENT"), kUnset, kUnset,
-                          kUnset});
+  const int building = Add("IFCBUILDING", {Id("building"), kUnset, String("Building"), kUnset,
+                                           kUnset, Ref(buildingPlacement), kUnset, kUnset,
+                                           Enum("ELEMENT"), kUnset, kUnset, kUnset});
   storeyPlacement_ = Placement(buildingPlacement, origin, nullptr, nullptr);
-  storey_ = Add("IFCBUILDINGSTOREY",
-                {Id("storey"), kUnset, String("Storey"), kUnset, kUnset, Ref(storeyPlacement_),
-                 kUnset, kUnset, Enum("ELEMENT"), Real(0)});
-  Add("IFCRELAGGREGATES", {Id("project site"), kUnset, kUnset, kUnset, Ref(project_),
-                           List({Ref(site)})});
-  Add("IFCRELAGGREGATES", {Id("site building"), kUnset, kUnset, kUnset, Ref(site),
-                           List({Ref(building)})});
-  Add("IFCRELAGGREGATES", {Id("building storey"), kUnset, kUnset, kUnset, Ref(building),
-                           List({Ref(storey_)})});
+  storey_ =
+      Add("IFCBUILDINGSTOREY", {Id("storey"), kUnset, String("Storey"), kUnset, kUnset,
+                                Ref(storeyPlacement_), kUnset, kUnset, Enum("ELEMENT"), Real(0)});
+  Add("IFCRELAGGREGATES",
+      {Id("project site"), kUnset, kUnset, kUnset, Ref(project_), List({Ref(site)})});
+  Add("IFCRELAGGREGATES",
+      {Id("site building"), kUnset, kUnset, kUnset, Ref(site), List({Ref(building)})});
+  Add("IFCRELAGGREGATES",
+      {Id("building storey"), kUnset, kUnset, kUnset, Ref(building), List({Ref(storey_)})});
 }
 
 int IfcFile::Body(std::string* error, bool* ok) {
@@ -205,15 +204,15 @@ int IfcFile::Body(std::string* error, bool* ok) {
   if (!*ok || mesh.triangles.empty()) return 0;
   Attributes points;
   for (std::size_t i = 0; i + 2 < mesh.points.size(); i += 3) {
-    points.push_back(List({Real(mesh.points[i]), Real(mesh.points[i + 1]),
-                           Real(mesh.points[i + 2])}));
+    points.push_back(
+        List({Real(mesh.points[i]), Real(mesh.points[i + 1]), Real(mesh.points[i + 2])}));
   }
   Attributes triangles;
   for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
     // IFC counts the points from 1.
-    triangles.push_back(List({step::Integer(mesh.triangles[i] + 1),
-                              step::Integer(mesh.triangles[i + 1] + 1),
-                              step::Integer(mesh.triangles[i + 2] + 1)}));
+    triangles.push_back(
+        List({step::Integer(mesh.triangles[i] + 1), step::Integer(mesh.triangles[i + 1] + 1),
+              step::Integer(mesh.triangles[i + 2] + 1)}));
   }
   const int pointList = Add("IFCCARTESIANPOINTLIST3D", {List(points)});
   const int faces =
@@ -236,18 +235,17 @@ int IfcFile::ProductType() {
     data.push_back(Single("Note", Typed("IFCTEXT", String(note))));
   }
   const int productData = PropertySet("type data", "Korrin_ProductData", data);
-  const int manufacturer = PropertySet(
-      "type manufacturer", "Pset_ManufacturerTypeInformation",
-      {Single("ArticleNumber", Typed("IFCIDENTIFIER", String(ProductCode()))),
-       Label("ModelReference", ProductCode()), Label("ModelLabel", ProductName()),
-       Label("Manufacturer", kManufacturer)});
+  const int manufacturer =
+      PropertySet("type manufacturer", "Pset_ManufacturerTypeInformation",
+                  {Single("ArticleNumber", Typed("IFCIDENTIFIER", String(ProductCode()))),
+                   Label("ModelReference", ProductCode()), Label("ModelLabel", ProductName()),
+                   Label("Manufacturer", kManufacturer)});
   const int common =
       PropertySet("type common", class_.commonTypeSet,
                   {Single("Reference", Typed("IFCIDENTIFIER", String(ProductCode())))});
-  return Add(class_.type,
-             {Id("type"), kUnset, String(ProductCode()), OptionalString(ProductName()), kUnset,
-              List({Ref(productData), Ref(manufacturer), Ref(common)}), kUnset, kUnset,
-              OptionalString(identity_.family), Enum(class_.predefinedType)});
+  return Add(class_.type, {Id("type"), kUnset, String(ProductCode()), OptionalString(ProductName()),
+                           kUnset, List({Ref(productData), Ref(manufacturer), Ref(common)}), kUnset,
+                           kUnset, OptionalString(identity_.family), Enum(class_.predefinedType)});
 }
 
 int IfcFile::PropertySet(const std::string& role, const std::string& name,
@@ -260,8 +258,8 @@ int IfcFile::PropertySet(const std::string& role, const std::string& name,
 void IfcFile::Relate(const std::string& role, int set, const std::vector<int>& objects) {
   Attributes refs;
   for (int object : objects) refs.push_back(Ref(object));
-  Add("IFCRELDEFINESBYPROPERTIES", {Id(role + " relation"), kUnset, kUnset, kUnset, List(refs),
-                                    Ref(set)});
+  Add("IFCRELDEFINESBYPROPERTIES",
+      {Id(role + " relation"), kUnset, kUnset, kUnset, List(refs), Ref(set)});
 }
 
 int IfcFile::SoundCurve(const std::string& description, const std::string& bands) {
@@ -272,13 +270,12 @@ int IfcFile::SoundCurve(const std::string& description, const std::string& bands
     frequencies.push_back(Typed("IFCFREQUENCYMEASURE", Real(kBandFrequencies[i])));
     powers.push_back(Typed("IFCSOUNDPOWERLEVELMEASURE", Real(levels[i])));
   }
-  return Add("IFCPROPERTYTABLEVALUE", {String("SoundCurve"), OptionalString(description),
-                                       List(frequencies), List(powers), kUnset, kUnset, kUnset,
-                                       kUnset});
+  return Add("IFCPROPERTYTABLEVALUE",
+             {String("SoundCurve"), OptionalString(description), List(frequencies), List(powers),
+              kUnset, kUnset, kUnset, kUnset});
 }
 
-void IfcFile::SoundGeneration(const std::string& role, const ExportProperty& spectrum,
-                              int object) {
+void IfcFile::SoundGeneration(const std::string& role, const ExportProperty& spectrum, int object) {
   const int curve = SoundCurve(spectrum.info, spectrum.text);
   if (curve == 0) return;
   Relate(role, PropertySet(role, "Pset_SoundGeneration", {curve}), {object});
@@ -301,16 +298,15 @@ void IfcFile::ProductSets(int product) {
     std::vector<int> properties = {
         Add("IFCPROPERTYENUMERATEDVALUE",
             {String("AirflowType"), kUnset,
-             List({Typed("IFCLABEL", String(RoomSideProductSide(identity_.kind, document_) ==
-                                                    AirSide::kSupply
-                                                ? "SUPPLYAIR"
-                                                : "EXHAUSTAIR"))}),
+             List({Typed("IFCLABEL",
+                         String(RoomSideProductSide(identity_.kind, document_) == AirSide::kSupply
+                                    ? "SUPPLYAIR"
+                                    : "EXHAUSTAIR"))}),
              kUnset})};
     const double flow = ConnectionFlow(AirSide::kSupply);
     if (flow >= 0) properties.push_back(Single("AirFlowRate", Flow(flow)));
     Relate("occurrence terminal",
-           PropertySet("occurrence terminal", "Pset_AirTerminalOccurrence", properties),
-           {product});
+           PropertySet("occurrence terminal", "Pset_AirTerminalOccurrence", properties), {product});
   }
   if (identity_.kind == IfcProductKind::kAirHandlingUnit) {
     std::vector<int> properties;
@@ -342,9 +338,7 @@ void IfcFile::ProductSets(int product) {
 void IfcFile::PortSets(int port, std::size_t index, AirSide side) {
   const ExportConnection& connection = document_.connections[index];
   const std::string role = "port " + std::to_string(index + 1);
-  const auto length = [](double mm) {
-    return Typed("IFCPOSITIVELENGTHMEASURE", Real(mm));
-  };
+  const auto length = [](double mm) { return Typed("IFCPOSITIVELENGTHMEASURE", Real(mm)); };
   // A round connection has its diameter as the only size.
   std::vector<int> properties;
   if (connection.dimension[0] > 0) {
@@ -367,8 +361,8 @@ void IfcFile::PortSets(int port, std::size_t index, AirSide side) {
     properties.push_back(Single("VolumetricFlowRate", Flow(flow)));
   }
   if (!properties.empty()) {
-    Relate(role + " duct",
-           PropertySet(role + " duct", "Pset_DistributionPortTypeDuct", properties), {port});
+    Relate(role + " duct", PropertySet(role + " duct", "Pset_DistributionPortTypeDuct", properties),
+           {port});
   }
   if (identity_.kind == IfcProductKind::kAirHandlingUnit) {
     const auto sound = connection.properties.find("SoundGeneration");
@@ -398,18 +392,16 @@ void IfcFile::Ports(int product, int productPlacement) {
     for (const ExportSystem& system : document_.systems) {
       if (system.id == connection.systemId) systemName = system.name;
     }
-    const int port = Add(
-        "IFCDISTRIBUTIONPORT",
-        {Id("port " + std::to_string(i + 1)), kUnset, String(connection.id),
-         OptionalString(systemName), String(AirSideName(side)), Ref(placement), kUnset,
-         Enum(PortFlowDirection(identity_.kind, side, i)), Enum("DUCT"),
-         Enum(PortSystemType(side))});
+    const int port = Add("IFCDISTRIBUTIONPORT",
+                         {Id("port " + std::to_string(i + 1)), kUnset, String(connection.id),
+                          OptionalString(systemName), String(AirSideName(side)), Ref(placement),
+                          kUnset, Enum(PortFlowDirection(identity_.kind, side, i)), Enum("DUCT"),
+                          Enum(PortSystemType(side))});
     PortSets(port, i, side);
     ports.push_back(Ref(port));
   }
   if (ports.empty()) return;
-  Add("IFCRELNESTS",
-      {Id("ports"), kUnset, String("Ports"), kUnset, Ref(product), List(ports)});
+  Add("IFCRELNESTS", {Id("ports"), kUnset, String("Ports"), kUnset, Ref(product), List(ports)});
 }
 
 bool IfcFile::Build(std::string* error) {

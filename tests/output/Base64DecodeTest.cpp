@@ -19,12 +19,12 @@ TEST(Base64DecodeTest, DecodesStandardBase64AndRefusesOtherText) {
       {"TWE=", true, "Ma"},
       {"TQ==", true, "M"},
       {"+/+/", true, "\xfb\xff\xbf"},
-      {"TWF", false, ""},        // not whole groups
-      {"TQ==TWFu", false, ""},   // padding before the end
-      {"T===", false, ""},       // more padding than a group allows
-      {"TW=u", false, ""},       // a character after padding
-      {"TW-u", false, ""},       // outside the alphabet (URL-safe form)
-      {"TWFu\n", false, ""},     // no line breaks
+      {"TWF", false, ""},       // not whole groups
+      {"TQ==TWFu", false, ""},  // padding before the end
+      {"T===", false, ""},      // more padding than a group allows
+      {"TW=u", false, ""},      // a character after padding
+      {"TW-u", false, ""},      // outside the alphabet (URL-safe form)
+      {"TWFu\n", false, ""},    // no line breaks
   };
   for (const auto& c : cases) {
     std::string bytes = "earlier";

@@ -9,8 +9,7 @@
 
 namespace {
 
-const std::string kAlphabet =
-    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
+const std::string kAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
 
 TEST(GlobalIdTest, IdsAreValidStableAndDistinct) {
   const output::GlobalIdMaker maker("<Korrin>document</Korrin>");

@@ -78,8 +78,10 @@ std::string Document(const std::string& blockAttributes, const std::string& prop
   return "<Korrin>\n"
          "    <DuctworkSystem ID=\"3\" Name=\"SUP-03 Supply air canteen\" TypeID=\"0\" />\n"
          "    <DuctworkSystem ID=\"12\" Name=\"ETA-02 Extract air\" TypeID=\"1\" />\n"
-         "    <Block id=\"Block1\" " + blockAttributes + ">\n" + props + connections +
-         "        <gm_model nNodes=\"4\">" + kOneTriangle + "</gm_model>\n"
+         "    <Block id=\"Block1\" " +
+         blockAttributes + ">\n" + props + connections + "        <gm_model nNodes=\"4\">" +
+         kOneTriangle +
+         "</gm_model>\n"
          "    </Block>\n</Korrin>\n";
 }
 
@@ -102,8 +104,8 @@ TEST(IfcWriterTest, PortsCarryTheConnectionsSizesPlacesAndSystems) {
                Connection(1, "supply", "300 150 0", "-40 -130 -80", "-1 0 0", "0 0 -1") +
                    Connection(2, "supply", "125 0 0", "0.5 2 -3", "0 0 1", "0 0 1"));
   std::string bytes, error;
-  ASSERT_TRUE(output::WriteIfc(document, {IfcProductKind::kDistributionBox, "RDK", "x.qpd"},
-                               &bytes, &error))
+  ASSERT_TRUE(output::WriteIfc(document, {IfcProductKind::kDistributionBox, "RDK", "x.qpd"}, &bytes,
+                               &error))
       << error;
   // A rectangular connection has width and height, a round one its
   // diameter as the width only.
@@ -116,8 +118,7 @@ TEST(IfcWriterTest, PortsCarryTheConnectionsSizesPlacesAndSystems) {
   EXPECT_NE(bytes.find("IFCAXIS2PLACEMENT3D(#"), std::string::npos);
   // The box takes the main duct at its first connection and feeds the
   // second; the supply system is ventilation.
-  EXPECT_NE(bytes.find("'Connection1','SUP-03 Supply air canteen','supply',#"),
-            std::string::npos);
+  EXPECT_NE(bytes.find("'Connection1','SUP-03 Supply air canteen','supply',#"), std::string::npos);
   EXPECT_NE(bytes.find(",.SINK.,.DUCT.,.VENTILATION.);"), std::string::npos);
   EXPECT_NE(bytes.find(",.SOURCE.,.DUCT.,.VENTILATION.);"), std::string::npos);
   EXPECT_NE(bytes.find("IFCTRIANGULATEDFACESET(#"), std::string::npos);
@@ -136,11 +137,9 @@ TEST(IfcWriterTest, DocumentsWithoutAWholeProductAreRefused) {
       {"<Korrin></Korrin>", "no Block"},
       {"<Other/>", "no Korrin root"},
       {Document(kBox, "", good), "names no product"},
-      {Document(kBox, kBoxName,
-                Connection(1, "supply", "125 0 0", "0 0", "1 0 0", "0 0 1")),
+      {Document(kBox, kBoxName, Connection(1, "supply", "125 0 0", "0 0", "1 0 0", "0 0 1")),
        "Connection1 has no Position"},
-      {Document(kBox, kBoxName,
-                Connection(1, "supply", "125 0 0", "0 0 x", "1 0 0", "0 0 1")),
+      {Document(kBox, kBoxName, Connection(1, "supply", "125 0 0", "0 0 x", "1 0 0", "0 0 1")),
        "Connection1 has no Position"},
       {[&] {
          std::string text = Document(kBox, kBoxName, good);
@@ -158,8 +157,8 @@ TEST(IfcWriterTest, DocumentsWithoutAWholeProductAreRefused) {
   };
   for (const auto& c : cases) {
     std::string bytes = "earlier", error;
-    EXPECT_FALSE(output::WriteIfc(c.document, {IfcProductKind::kDistributionBox, "", ""}, &bytes,
-                                  &error))
+    EXPECT_FALSE(
+        output::WriteIfc(c.document, {IfcProductKind::kDistributionBox, "", ""}, &bytes, &error))
         << c.reason;
     EXPECT_TRUE(bytes.empty());
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
@@ -210,8 +209,7 @@ TEST(IfcWriterTest, AirFlowsThroughEachKindsPortsAsItsSideSays) {
     const output::AirSide side =
         output::ConnectionSide(IfcProductKind::kAirHandlingUnit, document, 0);
     EXPECT_STREQ(output::AirSideName(side), c.system);
-    EXPECT_STREQ(output::PortFlowDirection(IfcProductKind::kAirHandlingUnit, side, 0),
-                 c.direction);
+    EXPECT_STREQ(output::PortFlowDirection(IfcProductKind::kAirHandlingUnit, side, 0), c.direction);
     EXPECT_STREQ(output::PortSystemType(side), c.systemType);
   }
 }

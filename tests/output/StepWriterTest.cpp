@@ -17,12 +17,14 @@ TEST(StepWriterTest, StringsAreEscapedAndEncoded) {
       {"RDK 12575/6, H=160", "'RDK 12575/6, H=160'"},
       {"it's", "'it''s'"},
       {"a\\b", "'a\\\\b'"},
-      {"fa\xC3\xA7" "ade", "'fa\\X2\\00E7\\X0\\ade'"},            // c cedilla
-      {"\xE2\x82\xAC", "'\\X2\\20AC\\X0\\'"},                     // euro sign
-      {"\xF0\x9F\x98\x80", "'\\X4\\0001F600\\X0\\'"},             // beyond the basic plane
+      {"fa\xC3\xA7"
+       "ade",
+       "'fa\\X2\\00E7\\X0\\ade'"},                     // c cedilla
+      {"\xE2\x82\xAC", "'\\X2\\20AC\\X0\\'"},          // euro sign
+      {"\xF0\x9F\x98\x80", "'\\X4\\0001F600\\X0\\'"},  // beyond the basic plane
       {"line\nbreak", "'line\\X2\\000A\\X0\\break'"},
-      {"cut \xC3", "'cut \\X2\\FFFD\\X0\\'"},                     // sequence cut off
-      {"\xC0\xAF", "'\\X2\\FFFD\\X0\\\\X2\\FFFD\\X0\\'"},         // overlong form
+      {"cut \xC3", "'cut \\X2\\FFFD\\X0\\'"},                                  // sequence cut off
+      {"\xC0\xAF", "'\\X2\\FFFD\\X0\\\\X2\\FFFD\\X0\\'"},                      // overlong form
       {"\xED\xA0\x80", "'\\X2\\FFFD\\X0\\\\X2\\FFFD\\X0\\\\X2\\FFFD\\X0\\'"},  // surrogate
       {"", "''"},
   };
@@ -33,9 +35,10 @@ TEST(StepWriterTest, RealsAlwaysHaveADecimalPoint) {
   const struct {
     double value;
     const char* step;
-  } cases[] = {{0, "0."},       {-0.0, "0."},        {-60, "-60."},     {247.5, "247.5"},
-               {1e-5, "1.E-05"}, {0.15, "0.15"},      {1.5e20, "1.5E+20"},
-               {286.5925826289068, "286.5925826289068"}};
+  } cases[] = {{0, "0."},           {-0.0, "0."},
+               {-60, "-60."},       {247.5, "247.5"},
+               {1e-5, "1.E-05"},    {0.15, "0.15"},
+               {1.5e20, "1.5E+20"}, {286.5925826289068, "286.5925826289068"}};
   for (const auto& c : cases) EXPECT_EQ(step::Real(c.value), c.step) << c.value;
 }
 
