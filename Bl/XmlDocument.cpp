@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "UtilityLib/ReplaceFile.h"
+
 namespace xml {
 
 namespace {
@@ -182,16 +184,6 @@ std::string ParseFailure(const TiXmlDocument& document, const std::string& what)
          ", column " + std::to_string(document.ErrorCol()) + ")";
 }
 
-// Mode for a newly written file: that of the file it replaces, else the
-// usual one for a new file under the process's umask.
-mode_t ModeForSave(const std::string& target) {
-  struct stat existing;
-  if (stat(target.c_str(), &existing) == 0) return existing.st_mode & 07777;
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 }  // namespace
 
 // --- Element ---
@@ -351,38 +343,9 @@ std::string Document::Print() const {
 }
 
 void Document::SaveFile(const std::string& path) const {
-  const std::string what = "Cannot save XML file '" + path + "'";
-  if (path.empty()) throw Exception(what + ": no file name");
-  // Replace the file a symbolic link names, not the link.
-  std::string target = path;
-  char resolved[PATH_MAX];
-  struct stat link;
-  if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
-      realpath(path.c_str(), resolved) != nullptr) {
-    target = resolved;
-  }
-  const std::string text = Print();
-
-  std::string temporary = target + ".XXXXXX";
-  const int fd = mkstemp(&temporary[0]);
-  if (fd < 0) throw Exception(what + ": " + std::strerror(errno));
-  int failure = 0;
-  if (fchmod(fd, ModeForSave(target)) != 0) failure = errno;
-  for (std::size_t done = 0; failure == 0 && done < text.size();) {
-    const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      failure = wrote < 0 ? errno : EIO;
-    } else {
-      done += static_cast<std::size_t>(wrote);
-    }
-  }
-  if (failure == 0 && fsync(fd) != 0) failure = errno;
-  if (close(fd) != 0 && failure == 0) failure = errno;
-  if (failure == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) failure = errno;
-  if (failure != 0) {
-    unlink(temporary.c_str());
-    throw Exception(what + ": " + std::strerror(failure));
+  std::string problem;
+  if (!ReplaceFileContent(path, Print(), &problem)) {
+    throw Exception("Cannot save XML file '" + path + "': " + problem);
   }
 }
 

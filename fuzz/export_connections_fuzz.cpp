@@ -17,6 +17,7 @@
 #include "Dialogs/ExportToACAD.h"
 #include "LibraryFuzzSupport.h"
 #include "ModelLib/GeometryLib.h"
+#include "OutputLib/Base64Decode.h"
 
 namespace {
 
@@ -42,36 +43,13 @@ void FillGeometry(GeomList* list, uint32_t mask) {
   }
 }
 
-int Base64Value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
 void CheckBase64(const std::string& bytes) {
   std::vector<char> text(Base64Length(bytes.size()) + 1, '\x7f');
   const std::size_t written = Base64Encode(text.data(), bytes.data(), bytes.size());
   Require(written == Base64Length(bytes.size()), "Base64 length");
   Require(text[written] == '\x7f', "Base64 wrote past its length");
   std::string decoded;
-  unsigned bits = 0, count = 0;
-  for (std::size_t i = 0; i < written; ++i) {
-    if (text[i] == '=') {
-      Require(i + 2 >= written, "padding only at the end");
-      continue;
-    }
-    const int value = Base64Value(text[i]);
-    Require(value >= 0, "Base64 alphabet");
-    bits = (bits << 6) | static_cast<unsigned>(value);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      decoded += static_cast<char>((bits >> count) & 0xff);
-    }
-  }
+  Require(output::DecodeBase64(std::string(text.data(), written), &decoded), "Base64 alphabet");
   Require(decoded == bytes, "Base64 decodes to the input");
 }
 

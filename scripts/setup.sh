@@ -47,3 +47,25 @@ if [ -n "$missing" ]; then
 else
     echo "setup: all packages present"
 fi
+
+# Node and npm for the IFC reader test (tests/output/webifc_check.js). A
+# node or npm already on the machine is kept (another distribution's nodejs
+# package carries npm itself, and Debian's npm package would conflict with
+# it).
+node_missing=""
+command -v node >/dev/null 2>&1 || node_missing="$node_missing nodejs"
+command -v npm >/dev/null 2>&1 || node_missing="$node_missing npm"
+if [ -n "$node_missing" ]; then
+    echo "setup: installing:$node_missing"
+    SUDO=""
+    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -q
+    # shellcheck disable=SC2086
+    $SUDO apt-get install -y -q --no-install-recommends $node_missing
+fi
+
+# web-ifc at the version the lockfile pins, installed now so that the tests
+# never reach a registry while they run.
+echo "setup: installing the IFC reader (npm ci in tests/output)"
+(cd "$(dirname "$0")/../tests/output" && npm ci --no-audit --no-fund --loglevel=error)

@@ -20,6 +20,7 @@
 #include "MainUIWin/DialogRecord.h"
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/ExportFile.h"
+#include "MainUIWin/IfcFile.h"
 #include "MainUIWin/LibrarySession.h"
 #include "MainUIWin/Notices.h"
 #include "MainUIWin/UnitSelection.h"
@@ -97,10 +98,12 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
   std::string error;
   DiagramRequest diagrams;
   std::string exportFile;
+  std::string ifcFile;
   if (!ChooseUnits(args, &settings, &units, &error) ||
       !ApplyInputs(args, units, workingDirectory, record.get(), &settings, &error) ||
       !ParseDiagramRequest(args, workingDirectory, &diagrams, &error) ||
-      !ParseExportRequest(args, workingDirectory, &exportFile, &error)) {
+      !ParseExportRequest(args, workingDirectory, &exportFile, &error) ||
+      !ParseIfcRequest(args, workingDirectory, &ifcFile, &error)) {
     std::fprintf(stderr, "Korrin ahu: %s\n", error.c_str());
     return kExitUsage;
   }
@@ -170,7 +173,8 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
   }
   if (DrawAhuDiagrams(library, record.get(), diagrams) != kExitOk) return kExitFailure;
   if (WriteExportFile(library, record.get(), selection.UnitSelected(), exportFile, kPrefix) !=
-      kExitOk) {
+          kExitOk ||
+      WriteIfcFile(library, record.get(), selection.UnitSelected(), ifcFile, kPrefix) != kExitOk) {
     return kExitFailure;
   }
   // A family that is not selected now stays chosen, with the options made

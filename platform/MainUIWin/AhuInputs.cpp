@@ -8,6 +8,7 @@
 
 #include "MainUIWin/AhuDiagrams.h"
 #include "MainUIWin/ExportFile.h"
+#include "MainUIWin/IfcFile.h"
 #include "MainUIWin/DialogView.h"
 
 namespace {
@@ -96,6 +97,7 @@ const std::vector<FlagDescription>& AhuOptions() {
       kSoundDiagramOption,
       kDiagramSizeOption,
       kExportOption,
+      kIfcOption,
   });
   return options;
 }

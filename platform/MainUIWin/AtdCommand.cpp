@@ -18,6 +18,7 @@
 #include "MainUIWin/DialogInputs.h"
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/ExportFile.h"
+#include "MainUIWin/IfcFile.h"
 #include "MainUIWin/FrontEndSettings.h"
 #include "MainUIWin/LibrarySession.h"
 #include "MainUIWin/ModelPreview.h"
@@ -41,6 +42,7 @@ const std::vector<FlagDescription>& AtdOptions() {
       {"system", "ID", "ductwork system of the device: its ID or its name"},
       kModelPreviewOption,
       kExportOption,
+      kIfcOption,
   });
   return options;
 }
@@ -134,6 +136,7 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
 
   std::string error;
   std::string exportFile;
+  std::string ifcFile;
   const std::vector<NumberOption> numbers = {
       {"supply-flow", record->IEditSupply_l_s},
       {"extract-flow", record->IEditExtract_l_s},
@@ -143,7 +146,8 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
   };
   if (!SetNumberFields(args, numbers, &error) || !ApplyOrientation(args, record.get(), &error) ||
       !ApplyRecordOptions(args, workingDirectory, record.get(), &error) ||
-      !ParseExportRequest(args, workingDirectory, &exportFile, &error)) {
+      !ParseExportRequest(args, workingDirectory, &exportFile, &error) ||
+      !ParseIfcRequest(args, workingDirectory, &ifcFile, &error)) {
     std::fprintf(stderr, "%s: %s\n", kCommand, error.c_str());
     return kExitUsage;
   }
@@ -204,7 +208,9 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
     preview.Print();
   }
   if (WriteExportFile(library, record.get(), !MissingFromDatabase(record.get()), exportFile,
-                      kCommand) != kExitOk) {
+                      kCommand) != kExitOk ||
+      WriteIfcFile(library, record.get(), !MissingFromDatabase(record.get()), ifcFile,
+                   kCommand) != kExitOk) {
     return kExitFailure;
   }
   if (library->AirTerminalDeviceDlgVar_SaveToRegistry(record.get(), nullptr) != 0 ||

@@ -12,6 +12,12 @@
 // The option, for a command's table of options.
 extern const FlagDescription kExportOption;
 
+// Reads the file name of option (--export, --ifc): the file's absolute path
+// (relative paths are taken from workingDirectory), "" when not asked for.
+// False with *error for an empty name or one that names a directory.
+bool ParseOutputPath(const Arguments& args, const FlagDescription& option,
+                     const std::string& workingDirectory, std::string* path, std::string* error);
+
 // Reads --export: the file's absolute path (relative paths are taken from
 // workingDirectory), "" when not asked for. False with *error for an empty
 // name or one that names a directory.

@@ -21,6 +21,7 @@
 #include "MainUIWin/DialogInputs.h"
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/ExportFile.h"
+#include "MainUIWin/IfcFile.h"
 #include "MainUIWin/FrontEndSettings.h"
 #include "MainUIWin/LibrarySession.h"
 #include "MainUIWin/ModelPreview.h"
@@ -57,6 +58,7 @@ inline std::vector<FlagDescription> RoomSideOptions(std::vector<FlagDescription>
                  {"system", "ID", "ductwork system: its ID or its name"},
                  kModelPreviewOption,
                  kExportOption,
+                 kIfcOption,
              });
   return WithRecordOptions(own);
 }
@@ -79,6 +81,7 @@ int RunRoomSideCommand(const std::vector<std::string>& arguments,
 
   std::string error;
   std::string exportFile;
+  std::string ifcFile;
   const std::vector<NumberOption> heights = {
       {"height-top", record->IHeightTop_mm},
       {"height-connection", record->IHeightConnection_mm},
@@ -86,7 +89,8 @@ int RunRoomSideCommand(const std::vector<std::string>& arguments,
   };
   if (!SetNumberFields(args, heights, &error) || !kind.applyInputs(args, record.get(), &error) ||
       !ApplyRecordOptions(args, workingDirectory, record.get(), &error) ||
-      !ParseExportRequest(args, workingDirectory, &exportFile, &error)) {
+      !ParseExportRequest(args, workingDirectory, &exportFile, &error) ||
+      !ParseIfcRequest(args, workingDirectory, &ifcFile, &error)) {
     std::fprintf(stderr, "%s: %s\n", kind.command, error.c_str());
     return kExitUsage;
   }
@@ -130,7 +134,9 @@ int RunRoomSideCommand(const std::vector<std::string>& arguments,
     preview.Print();
   }
   if (WriteExportFile(library, record.get(), !ItemText(record->ID).empty(), exportFile,
-                      kind.command) != kExitOk) {
+                      kind.command) != kExitOk ||
+      WriteIfcFile(library, record.get(), !ItemText(record->ID).empty(), ifcFile,
+                   kind.command) != kExitOk) {
     return kExitFailure;
   }
   if (!record.Save() ||

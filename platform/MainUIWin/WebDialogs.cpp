@@ -322,17 +322,22 @@ bool WebDialogDriver::Picture(const std::string& dialog, const std::string& name
   return true;
 }
 
-bool WebDialogDriver::Export(const WebDialog& dialog, std::string* bytes, std::string* fileName,
-                             std::vector<std::string>* messages) {
-  const std::string file = workDirectory_ + "/" + dialog.name + "-export.xml";
+bool WebDialogDriver::Export(const WebDialog& dialog, Download kind, std::string* bytes,
+                             std::string* fileName, std::vector<std::string>* messages) {
+  const bool ifc = kind == Download::kIfc;
+  const std::string extension = ifc ? ".ifc" : ".xml";
+  const std::string file = workDirectory_ + "/" + dialog.name + "-export" + extension;
   std::remove(file.c_str());
-  const CapturedRun run = RunCaptured({dialog.name, "--export", file, "--json"});
+  const CapturedRun run = RunCaptured({dialog.name, ifc ? "--ifc" : "--export", file, "--json"});
   *messages = MessageLines(run.err);
   const nlohmann::json view = ParseView(run.out);
   *bytes = ReadPassFile(file);
   std::remove(file.c_str());
   if (run.status != 0 || bytes->empty()) {
-    if (messages->empty()) messages->push_back("the export file could not be written");
+    if (messages->empty()) {
+      messages->push_back(ifc ? "the IFC file could not be written"
+                              : "the export file could not be written");
+    }
     return false;
   }
   // A file name for the download: the product's ID with only safe characters.
@@ -342,7 +347,7 @@ bool WebDialogDriver::Export(const WebDialog& dialog, std::string* bytes, std::s
     const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     safe += plain ? c : '-';
   }
-  *fileName = "Korrin-" + std::string(dialog.name) + (safe.empty() ? "" : "-" + safe) + ".xml";
+  *fileName = "Korrin-" + std::string(dialog.name) + (safe.empty() ? "" : "-" + safe) + extension;
   return true;
 }
 

@@ -80,10 +80,16 @@ class WebDialogDriver {
   bool Picture(const std::string& dialog, const std::string& name, std::string* bytes,
                std::string* contentType) const;
 
-  // Writes the export file of the dialog's selected product. True with its
-  // bytes and a file name for the download; false with the messages that
-  // say why not.
-  bool Export(const WebDialog& dialog, std::string* bytes, std::string* fileName,
+  // The files of the dialog's selected product a page can download.
+  enum class Download {
+    kExport,  // the export file for the CAD host (XML)
+    kIfc,     // the IFC file for open BIM tools
+  };
+
+  // Writes the file of the dialog's selected product. True with its bytes
+  // and a file name for the download; false with the messages that say why
+  // not.
+  bool Export(const WebDialog& dialog, Download kind, std::string* bytes, std::string* fileName,
               std::vector<std::string>* messages);
 
  private:

@@ -254,16 +254,20 @@ void WebServer::State::ServeApi(const httplib::Request& request,
     response.set_content(bytes, type.c_str());
     return;
   }
-  if (parts.size() == 3 && parts[2] == "export" && get) {
+  if (parts.size() == 3 && (parts[2] == "export" || parts[2] == "ifc") && get) {
+    const bool ifc = parts[2] == "ifc";
     std::string bytes, name;
     std::vector<std::string> messages;
     std::lock_guard<std::mutex> lock(library);
     const Pass pass(this);
-    if (!driver.Export(*dialog, &bytes, &name, &messages)) {
+    if (!driver.Export(*dialog,
+                       ifc ? WebDialogDriver::Download::kIfc : WebDialogDriver::Download::kExport,
+                       &bytes, &name, &messages)) {
       return Answer(response, 409, {{"messages", messages}});
     }
     response.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
-    response.set_content(bytes, "application/xml");
+    // IFC's STEP physical file has its own media type.
+    response.set_content(bytes, ifc ? "application/x-step" : "application/xml");
     return;
   }
   Refuse(response, 404, "no such call");

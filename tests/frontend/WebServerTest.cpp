@@ -259,9 +259,11 @@ TEST_F(WebServerTest, PicturesFollowTheSelectionAndExportsDownload) {
   auto none = Get("api/ahu/picture/fan");
   ASSERT_TRUE(none);
   EXPECT_EQ(none->status, 404);
-  auto noExport = Get("api/ahu/export");
-  ASSERT_TRUE(noExport);
-  EXPECT_EQ(noExport->status, 409);
+  for (const char* call : {"api/ahu/export", "api/ahu/ifc"}) {
+    auto noExport = Get(call);
+    ASSERT_TRUE(noExport);
+    EXPECT_EQ(noExport->status, 409) << call;
+  }
 
   answer = Change("ahu", {{"unit", "KORRIN 415 QV"}});
   ASSERT_TRUE(answer.at("pictures").contains("fan")) << answer.dump();
@@ -287,6 +289,14 @@ TEST_F(WebServerTest, PicturesFollowTheSelectionAndExportsDownload) {
             "attachment; filename=\"Korrin-ahu-KORRIN-415-QV-R.xml\"");
   EXPECT_NE(exported->body.find("<prop id=\"Name\" info=\"Name of unit\">KORRIN 415 QV R</prop>"),
             std::string::npos);
+  auto ifc = Get("api/ahu/ifc");
+  ASSERT_TRUE(ifc);
+  ASSERT_EQ(ifc->status, 200) << ifc->body;
+  EXPECT_EQ(ifc->get_header_value("Content-Disposition"),
+            "attachment; filename=\"Korrin-ahu-KORRIN-415-QV-R.ifc\"");
+  EXPECT_EQ(ifc->get_header_value("Content-Type"), "application/x-step");
+  EXPECT_NE(ifc->body.find("=IFCUNITARYEQUIPMENT('"), std::string::npos);
+  EXPECT_NE(ifc->body.find(",'KORRIN 415 QV R',"), std::string::npos);
 
   // A room-side product's preview is a PNG.
   const nlohmann::json part = Change("cp", {{"type", "1"}});

@@ -209,6 +209,16 @@ class DialogPages(unittest.TestCase):
         tree = ElementTree.parse(os.path.join(self.downloads, exported[0]))
         names = [prop.text for prop in tree.iter("prop") if prop.get("id") == "Name"]
         self.assertEqual(names[0], unit)
+        # So does the IFC file, with the unit as its product.
+        self.browser.find("#ifc").click()
+        ifc = self.browser.wait_for(lambda: [
+            name for name in os.listdir(self.downloads)
+            if name.endswith(".ifc") and not name.endswith(".crdownload")], "the IFC download")
+        with open(os.path.join(self.downloads, ifc[0]), encoding="ascii") as step:
+            text = step.read()
+        self.assertIn("FILE_SCHEMA(('IFC4'));", text)
+        self.assertIn("=IFCUNITARYEQUIPMENT('", text)
+        self.assertIn(",'" + unit + "',", text)
 
         # The command line goes on with the selection made in the browser.
         run = self.command_line("ahu", "--json")

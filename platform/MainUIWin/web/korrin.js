@@ -258,7 +258,9 @@
     for (const item of (shownSelected && view.accessories) || []) {
       accessories.appendChild(make("li", {textContent: (item.checked ? "☑ " : "☐ ") + item.text}));
     }
-    document.getElementById("export").disabled = !shownSelected || controlState("export") === "disabled";
+    for (const id of ["export", "ifc"]) {
+      document.getElementById(id).disabled = !shownSelected || controlState("export") === "disabled";
+    }
     document.getElementById("database-file").textContent = view ? (view.databaseFile || at(view, "/inputs/databaseFile") || "") : "";
     document.getElementById("database-message").textContent = view ? (view.databaseMessage || "") : "";
   }
@@ -302,10 +304,12 @@
     document.body.dataset.passes = String(++passes);
   }
 
-  async function exportFile() {
+  // Downloads a file of the selected product: "export" (for the CAD host)
+  // or "ifc" (open BIM); doneText and fallbackName belong to the kind.
+  async function downloadFile(kind, doneText, doneFallback, fallbackName) {
     setBusy(true);
     try {
-      const response = await fetch("api/" + dialog + "/export");
+      const response = await fetch("api/" + dialog + "/" + kind);
       if (!response.ok) {
         const body = await response.json();
         showMessages(body.messages);
@@ -314,11 +318,11 @@
       const disposition = response.headers.get("Content-Disposition") || "";
       const match = /filename="([^"]+)"/.exec(disposition);
       const blob = await response.blob();
-      const link = make("a", {href: URL.createObjectURL(blob), download: match ? match[1] : "Korrin-export.xml"});
+      const link = make("a", {href: URL.createObjectURL(blob), download: match ? match[1] : fallbackName});
       document.body.appendChild(link);
       link.click();
       link.remove();
-      showMessages([text(21058, "Export file written: ") + link.download]);
+      showMessages([text(doneText, doneFallback) + link.download]);
     } catch (error) {
       showMessages([text(21051, "The program does not answer: ") + error]);
     } finally {
@@ -363,7 +367,10 @@
   document.addEventListener("visibilitychange", function () {
     if (!document.hidden && form) send([]);
   });
-  document.getElementById("export").addEventListener("click", exportFile);
+  document.getElementById("export").addEventListener(
+      "click", () => downloadFile("export", 21058, "Export file written: ", "Korrin-export.xml"));
+  document.getElementById("ifc").addEventListener(
+      "click", () => downloadFile("ifc", 21091, "IFC file written: ", "Korrin.ifc"));
   document.getElementById("update").addEventListener("click", updateDatabase);
 
   call("api/" + dialog + "/form").then(async function (answer) {

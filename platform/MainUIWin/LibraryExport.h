@@ -1,0 +1,52 @@
+// The library's export of a selection record (slots 7 to 10) and the plain
+// words for each way it can fail, shared by every file the dialog commands
+// write from it: the export file itself and the IFC file made from it.
+#ifndef KORRIN_MAINUIWIN_LIBRARYEXPORT_H_
+#define KORRIN_MAINUIWIN_LIBRARYEXPORT_H_
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "MainUIWin/DialogView.h"
+#include "korrin/C_BLDll.h"
+
+// Has the library write the export document of the record's product to
+// path. True when it did; otherwise says on stderr why (command begins the
+// message, what names the file the user asked for, "export file" or "IFC
+// file") and returns false, with an earlier file at path as it was.
+template <class Record>
+bool RunLibraryExport(C_BLDll* library, Record* record, const std::string& path,
+                      const std::string& shownPath, const char* command, const char* what) {
+  const std::string product = ItemText(record->ID);
+  int result = -1;
+  try {
+    result = library->ExportToACAD(path.c_str(), record);
+  } catch (const std::exception& e) {
+    // The XML layer's failures (a file that cannot be written) arrive as
+    // exceptions; the file of that name, if any, is as it was.
+    std::fprintf(stderr, "%s: the %s %s could not be written: %s\n", command, what,
+                 shownPath.c_str(), e.what());
+    return false;
+  }
+  switch (result) {
+    case 0:
+      return true;
+    case -5:
+      std::fprintf(stderr,
+                   "%s: the product database holds no 3D model for %s (record class %s), so no "
+                   "%s was written\n",
+                   command, product.c_str(), ItemText(record->ClassID).c_str(), what);
+      return false;
+    case -2:
+      std::fprintf(stderr, "%s: not enough memory for the export of %s; no file was written\n",
+                   command, product.c_str());
+      return false;
+    default:
+      std::fprintf(stderr, "%s: the export of %s was refused (%d); no file was written\n", command,
+                   product.c_str(), result);
+      return false;
+  }
+}
+
+#endif  // KORRIN_MAINUIWIN_LIBRARYEXPORT_H_
