@@ -24,11 +24,6 @@ T Value(T member) {
   return member;
 }
 
-double Rounded(double value, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  return std::round(value * scale) / scale;
-}
-
 // Accessories up to the first one without a text.
 std::vector<const AccessoryItem*> AccessoryItems(const DlgVar* record) {
   std::vector<const AccessoryItem*> items;
@@ -153,18 +148,22 @@ std::string SelectionText(const AhuSelection& selection) {
 // Sound levels are shown as whole decibels.
 nlohmann::json SpectrumArray(const void* spectrum) {
   nlohmann::json bands = nlohmann::json::array();
-  for (float level : SpectrumBands(spectrum)) bands.push_back(Rounded(level, 0));
+  for (float level : SpectrumBands(spectrum)) bands.push_back(RoundedAsPrinted(level, 0));
   return bands;
 }
 
 // -1 marks a value the library did not compute.
 nlohmann::json Computed(double value, int decimals) {
   if (value < 0) return nullptr;
-  return Rounded(value, decimals);
+  return RoundedAsPrinted(value, decimals);
 }
 
-nlohmann::json PressureJson(double pascal, const DisplayUnit& unit) {
-  if (pascal < 0) return nullptr;
+// A pressure demand is computed together with its fan's speed, and only
+// then: a fan speed of -1 marks both as not computed. A computed demand may
+// be negative (the far side's pressure exceeds what the fan's step
+// delivers), so its own sign says nothing about it.
+nlohmann::json PressureJson(double pascal, double fanSpeed, const DisplayUnit& unit) {
+  if (fanSpeed < 0) return nullptr;
   return RoundedInUnit(pascal, unit);
 }
 
@@ -309,19 +308,23 @@ nlohmann::json AhuToJson(const AhuView& view) {
   out["connections"] = {
       {"supply",
        {{"flow", supplyFlow},
-        {"pressureDemand", PressureJson(Value(record->RPressureDemandSupply_Pa), pressure)},
+        {"pressureDemand", PressureJson(Value(record->RPressureDemandSupply_Pa),
+                                           Value(record->RFanspeedSupply), pressure)},
         {"size", sizeJson}}},
       {"outdoor",
        {{"flow", supplyFlow},
-        {"pressureDemand", PressureJson(Value(record->RPressureDemandOutdoor_Pa), pressure)},
+        {"pressureDemand", PressureJson(Value(record->RPressureDemandOutdoor_Pa),
+                                           Value(record->RFanspeedSupply), pressure)},
         {"size", sizeJson}}},
       {"extract",
        {{"flow", extractFlow},
-        {"pressureDemand", PressureJson(Value(record->RPressureDemandExtract_Pa), pressure)},
+        {"pressureDemand", PressureJson(Value(record->RPressureDemandExtract_Pa),
+                                           Value(record->RFanspeedExtract), pressure)},
         {"size", sizeJson}}},
       {"exhaust",
        {{"flow", extractFlow},
-        {"pressureDemand", PressureJson(Value(record->RPressureDemandExhaust_Pa), pressure)},
+        {"pressureDemand", PressureJson(Value(record->RPressureDemandExhaust_Pa),
+                                           Value(record->RFanspeedExtract), pressure)},
         {"size", sizeJson}}},
   };
   out["sound"] = {
@@ -331,7 +334,7 @@ nlohmann::json AhuToJson(const AhuView& view) {
       {"extract", SpectrumArray(record->RSoundGenerationExtract_dB)},
       {"exhaust", SpectrumArray(record->RSoundGenerationExhaust_dB)},
       {"surroundings", SpectrumArray(record->RSoundGenerationSurround_dB)},
-      {"totalA", Rounded(Value(record->RSoundGenerationTotal_dB), 0)},
+      {"totalA", RoundedAsPrinted(Value(record->RSoundGenerationTotal_dB), 0)},
   };
   out["results"] = ResultLines(view);
   return out;
