@@ -155,7 +155,7 @@ bool ApplyInputs(const Arguments& args, const AhuUnits& units,
   if (args.Has("ceiling-plate")) {
     std::string plate = args.Value("ceiling-plate");
     if (plate != "yes" && plate != "no") {
-      *error = "--ceiling-plate: expected 'yes' or 'no'";
+      *error = "--ceiling-plate: expected yes or no, not '" + plate + "'";
       return false;
     }
     record->lastCeilingWithoutMountingPlateSelection = plate == "yes";
