@@ -1,5 +1,6 @@
 #include "MainUIWin/WebDialogs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -214,6 +215,40 @@ std::vector<std::string> MessageLines(const std::string& text) {
   return lines;
 }
 
+std::string InPageWords(const std::string& message, const WebDialog& dialog, int textHandle) {
+  std::string out = message;
+  const std::string command = std::string("Korrin ") + dialog.name + ": ";
+  if (out.compare(0, command.size(), command) == 0) out.erase(0, command.size());
+  const auto optionCharacter = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+  };
+  std::string said;
+  std::size_t at = 0;
+  while (at < out.size()) {
+    const std::size_t flag = out.find("--", at);
+    if (flag == std::string::npos) break;
+    std::size_t end = flag + 2;
+    while (end < out.size() && optionCharacter(out[end])) ++end;
+    const std::string option = out.substr(flag + 2, end - flag - 2);
+    std::string label;
+    for (const WebField& field : dialog.fields) {
+      const char* text = option == field.option ? TextAPI_Str(textHandle, field.label) : nullptr;
+      if (text != nullptr && text[0] != 0) label = text;
+    }
+    said += out.substr(at, flag - at) + (label.empty() ? out.substr(flag, end - flag) : label);
+    at = end;
+  }
+  return said + out.substr(std::min(at, out.size()));
+}
+
+namespace {
+
+void PutInPageWords(const WebDialog& dialog, int textHandle, std::vector<std::string>* messages) {
+  for (std::string& message : *messages) message = InPageWords(message, dialog, textHandle);
+}
+
+}  // namespace
+
 bool ShowsSelectedProduct(const std::string& dialog, const nlohmann::json& view) {
   if (!view.is_object()) return false;
   if (dialog == "ahu") {
@@ -261,6 +296,14 @@ nlohmann::json WebDialogDriver::Change(const WebDialog& dialog, const WebChanges
     } else {
       for (const char* picture : dialog.pictures) {
         pictures_.erase(std::string(dialog.name) + "/" + picture);
+      }
+    }
+  }
+  PutInPageWords(dialog, library_->GetTextHandle(), &messages);
+  if (view.contains("placementObstacles") && view["placementObstacles"].is_array()) {
+    for (auto& obstacle : view["placementObstacles"]) {
+      if (obstacle.is_string()) {
+        obstacle = InPageWords(obstacle.get<std::string>(), dialog, library_->GetTextHandle());
       }
     }
   }
@@ -328,6 +371,7 @@ bool WebDialogDriver::Export(const WebDialog& dialog, std::string* bytes, std::s
   std::remove(file.c_str());
   const CapturedRun run = RunCaptured({dialog.name, "--export", file, "--json"});
   *messages = MessageLines(run.err);
+  PutInPageWords(dialog, library_->GetTextHandle(), messages);
   const nlohmann::json view = ParseView(run.out);
   *bytes = ReadPassFile(file);
   std::remove(file.c_str());

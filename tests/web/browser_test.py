@@ -188,9 +188,10 @@ class DialogPages(unittest.TestCase):
         self.assertIn("Supply connection", self.text_of("#results"))
         self.screenshot("ahu")
 
-        # Bad input gets the command line's answer and changes nothing.
+        # Bad input gets the command line's answer, in the page's words, and
+        # changes nothing.
         self.type_into("supply-flow", "-5")
-        self.assertIn("Korrin ahu: --supply-flow: '-5' is negative; flows and pressures are 0 or more",
+        self.assertIn("Supply flow: '-5' is negative; flows and pressures are 0 or more",
                       self.messages())
         self.assertEqual(self.browser.find("#field-supply-flow").property("value"), "320")
 
