@@ -7,8 +7,8 @@
 
 #include "MainUIWin/DialogControls.h"
 #include "MainUIWin/DialogView.h"
+#include "MainUIWin/FrontEndTexts.h"
 #include "MainUIWin/Notices.h"
-#include "UtilityLib/TextAPI.h"
 
 namespace {
 
@@ -45,13 +45,9 @@ enum LabelText {
 };
 
 // A text of the text database in the current language.
-std::string Text(const AhuView& view, int number) {
-  return TextAPI_Str(view.library->GetTextHandle(), number);
-}
+std::string Text(const AhuView& view, int number) { return FrontEndText(view.library, number); }
 // A label of the text output: its text, a colon, padded to the column.
-std::string Label(const AhuView& view, int number) {
-  return PaddedLabel(Text(view, number) + ":");
-}
+std::string Label(const AhuView& view, int number) { return FrontEndLabel(view.library, number); }
 
 // One entered number field: its name in the text and JSON output, and its
 // unit (null: millimetres).
@@ -127,16 +123,35 @@ bool ResultsSay(const DlgVar* record, const char* text) {
   return false;
 }
 
-std::string SelectionText(const AhuSelection& selection) {
+// The state in the words of the output's language (the JSON keeps the
+// English keywords of SelectionStateName).
+int StateText(SelectionState state) {
+  switch (state) {
+    case SelectionState::kComplete:
+      return kWordStateComplete;
+    case SelectionState::kIncomplete:
+      return kWordStateIncomplete;
+    case SelectionState::kNoUnitChosen:
+      return kWordStateNoUnitChosen;
+    case SelectionState::kNoUnitFits:
+      return kWordStateNoUnitFits;
+    case SelectionState::kFamilyNoLongerFits:
+      return kWordStateFamilyNoLongerFits;
+  }
+  return kWordStateIncomplete;
+}
+
+std::string SelectionText(const AhuView& view) {
+  const AhuSelection& selection = *view.selection;
   std::string text;
   switch (selection.state) {
     case SelectionState::kComplete:
-      return "complete";
+      return Text(view, kWordStateComplete);
     case SelectionState::kFamilyNoLongerFits:
-      text = "the unit type " + selection.family + " no longer fits: ";
+      text = FillIn(Text(view, kWordUnitTypeNoLongerFits), {selection.family}) + ": ";
       break;
     default:
-      text = std::string(SelectionStateName(selection.state)) + ": ";
+      text = Text(view, StateText(selection.state)) + ": ";
       break;
   }
   for (std::size_t i = 0; i < selection.reasons.size(); ++i) {
@@ -204,7 +219,7 @@ void PrintAhu(const AhuView& view) {
     PrintChoiceList(Text(view, list.label) + ":", list.list, list.chosen, list.showValues, none);
   }
   std::printf("\n%s %s\n", Label(view, kTextSelection).c_str(),
-              SelectionText(*view.selection).c_str());
+              SelectionText(view).c_str());
   if (!selected) return;
 
   const struct {

@@ -6,6 +6,7 @@
 
 #include "MainUIWin/CapturedRun.h"
 #include "MainUIWin/Commands.h"
+#include "MainUIWin/FrontEndTexts.h"
 #include "UtilityLib/TextAPI.h"
 #include "UtilityLib/WholeFile.h"
 
@@ -400,5 +401,6 @@ nlohmann::json WebDialogDriver::Texts() const {
   add(kAirHandlingUnitText);
   for (int n = kFirstLabelText; n <= kLastLabelText; ++n) add(n);
   for (int n = kFirstPageText; n <= kLastPageText; ++n) add(n);
+  for (int n = kFirstFrontEndText; n <= kLastFrontEndText; ++n) add(n);
   return texts;
 }
