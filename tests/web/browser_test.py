@@ -235,7 +235,7 @@ class DialogPages(unittest.TestCase):
     def check_result_tables(self):
         # In a window 1280 pixels wide the results are tables, next to the
         # inputs, without a horizontal scroll; the lines stay behind a fold.
-        self.browser.set_window_size(1280, 2000)
+        self.browser.set_window_size(1280, 2300)
         self.browser.wait_for(lambda: self.browser.script(
             "return window.innerWidth <= 1280;"), "the narrower window")
         self.assertTrue(self.browser.script(
