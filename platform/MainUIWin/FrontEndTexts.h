@@ -24,6 +24,12 @@ enum FrontEndTextNumber {
   kWordNoSupplyFlow, kWordNoUserCode, kWordUserCodeTooLong, kWordModelGivesNoLimits,
   kWordModelAllows, kWordCollarRange, kWordProductsOwnLength, kWordHeldAtShortest,
   kWordHeldAtLongest, kWordOrientation,
+  kWordNoSuchFamily = 23063, kWordNoOperatingLimits, kWordRange, kWordSupplyFlowOutside,
+  kWordExtractFlowOutside, kWordSupplyPressureOutside, kWordExtractPressureOutside,
+  kWordNoSingleUnitCovers, kWordNoUnitDelivers, kWordChooseAUnitType, kWordSupplyFlowNotEntered,
+  kWordExtractFlowNotEntered, kWordOutdoorPressureNotEntered, kWordSupplyPressureNotEntered,
+  kWordExtractPressureNotEntered, kWordExhaustPressureNotEntered, kWordHeightOutside,
+  kWordNoSilencerChoice,
 };
 
 // Texts the library's own records already hold (data/text/<language>.txt).

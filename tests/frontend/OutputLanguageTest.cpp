@@ -36,6 +36,14 @@ TEST_F(OutputLanguageTest, TheStatesOfAUnitSelectionAreSaidInTheChosenLanguage) 
 
   const ProcessResult english = Run({"ahu", "--language", "1512"});
   EXPECT_TRUE(Contains(english.output, "\nSelection:         complete\n")) << english.output;
+
+  // The reasons are sentences of the language too.
+  const ProcessResult tooMuch = Run({"ahu", "--language", "1503", "--supply-flow", "270"});
+  EXPECT_TRUE(Contains(tooMuch.output,
+                       "\nAuswahl:           der Gerätetyp KORRIN 415 QV passt nicht mehr: der "
+                       "Zuluftvolumenstrom 270.00 l/s liegt außerhalb seines Bereichs von "))
+      << tooMuch.output;
+  EXPECT_EQ(RunJson({"ahu"})["selection"]["state"], "family no longer fits");
 }
 
 TEST_F(OutputLanguageTest, RoomSideLabelsAndSentencesAreSaidInTheChosenLanguage) {
