@@ -207,7 +207,8 @@
 
   // What the command says about a field's value beside it: the collar
   // length the model holds ("held at the shortest") and its limits.
-  const fieldNotes = {"collar-length": "/collarLength/note"};
+  // (JSON pointers of the note, and of whether the value was corrected.)
+  const fieldNotes = {"collar-length": {note: "/collarLength/note", corrected: "/collarLength/corrected"}};
 
   function showInputs() {
     const inputs = document.getElementById("inputs");
@@ -222,9 +223,10 @@
       if (control.disabled) label.className = "disabled-label";
       inputs.appendChild(label);
       inputs.appendChild(control);
-      const note = at(view, fieldNotes[field.option]);
+      const notes = fieldNotes[field.option] || {};
+      const note = at(view, notes.note);
       if (typeof note === "string" && note !== "") {
-        const corrected = at(view, fieldNotes[field.option].replace(/note$/, "corrected")) === true;
+        const corrected = at(view, notes.corrected) === true;
         const shown = make("p", {id: "note-" + field.option, textContent: note});
         shown.className = "field-note" + (corrected ? " corrected" : "");
         inputs.appendChild(shown);
@@ -298,12 +300,11 @@
         return make(i === 0 ? "th" : "td", {textContent: cell});
       })));
     }
-    const shown = make("table", {id: id, className: "result-table"}, [
+    return make("table", {id: id, className: "result-table"}, [
       make("caption", {textContent: caption}),
       make("thead", {}, [make("tr", {}, head.map(function (cell) { return make("th", {textContent: cell}); }))]),
       body,
     ]);
-    return shown;
   }
 
   // The operating point per connection and the sound per octave band, from
