@@ -301,10 +301,13 @@ nlohmann::json WebDialogDriver::Change(const WebDialog& dialog, const WebChanges
     }
   }
   PutInPageWords(dialog, library_->GetTextHandle(), &messages);
-  if (view.contains("placementObstacles") && view["placementObstacles"].is_array()) {
-    for (auto& obstacle : view["placementObstacles"]) {
-      if (obstacle.is_string()) {
-        obstacle = InPageWords(obstacle.get<std::string>(), dialog, library_->GetTextHandle());
+  // The reasons the page shows under the state speak its words too.
+  for (const char* reasons : {"/selection/reasons", "/placementObstacles"}) {
+    const nlohmann::json::json_pointer pointer(reasons);
+    if (!view.is_object() || !view.contains(pointer) || !view[pointer].is_array()) continue;
+    for (auto& reason : view[pointer]) {
+      if (reason.is_string()) {
+        reason = InPageWords(reason.get<std::string>(), dialog, library_->GetTextHandle());
       }
     }
   }

@@ -241,6 +241,12 @@ TEST_F(WebServerTest, BadInputGetsTheCommandLinesAnswerAndChangesNothing) {
   ASSERT_NE(label, "Supply flow");
   says("ahu", {"supply-flow", "-5"}, label + ": '-5' is negative; flows and pressures are 0 or more");
   Change("ahu", {{"language", "1512"}});
+  // So do the reasons under the state.
+  const nlohmann::json atd = Change("atd", {{"supply-flow", ""}});
+  const std::vector<std::string> obstacles =
+      atd.at("view").value("placementObstacles", std::vector<std::string>());
+  ASSERT_FALSE(obstacles.empty()) << atd.dump();
+  EXPECT_EQ(obstacles[0], "no supply air flow above 0 l/s (Supply flow)");
 
   const nlohmann::json unknown = Change("ahu", {{"export", "/tmp/elsewhere.xml"}});
   EXPECT_EQ(unknown.value("status", -1), 2);
