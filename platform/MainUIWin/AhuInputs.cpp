@@ -10,6 +10,7 @@
 #include "MainUIWin/ExportFile.h"
 #include "MainUIWin/IfcFile.h"
 #include "MainUIWin/DialogView.h"
+#include "MainUIWin/FrontEndTexts.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ bool ApplyInputs(const Arguments& args, const AhuUnits& units,
   if (args.Has("ceiling-plate")) {
     std::string plate = args.Value("ceiling-plate");
     if (plate != "yes" && plate != "no") {
-      *error = "--ceiling-plate: expected 'yes' or 'no'";
+      *error = "--ceiling-plate: expected yes or no, not '" + plate + "'";
       return false;
     }
     record->lastCeilingWithoutMountingPlateSelection = plate == "yes";
@@ -165,27 +166,27 @@ bool ApplyInputs(const Arguments& args, const AhuUnits& units,
   return true;
 }
 
-std::vector<std::string> MissingInputs(const DlgVar* record) {
+std::vector<std::string> MissingInputs(C_BLDll* library, const DlgVar* record) {
   std::vector<std::string> missing;
   const struct {
     const char (&field)[8];
-    const char* name;
+    int text;
   } needed[] = {
-      {record->IEditSupply_LS, "the supply flow"},
-      {record->IEditExtract_LS, "the extract flow"},
-      {record->IEditOutdoorAir_PA, "the outdoor pressure"},
-      {record->IEditSupplyAir_PA, "the supply pressure"},
-      {record->IEditExtractAir_PA, "the extract pressure"},
-      {record->IEditExhaustAir_PA, "the exhaust pressure"},
+      {record->IEditSupply_LS, kWordSupplyFlowNotEntered},
+      {record->IEditExtract_LS, kWordExtractFlowNotEntered},
+      {record->IEditOutdoorAir_PA, kWordOutdoorPressureNotEntered},
+      {record->IEditSupplyAir_PA, kWordSupplyPressureNotEntered},
+      {record->IEditExtractAir_PA, kWordExtractPressureNotEntered},
+      {record->IEditExhaustAir_PA, kWordExhaustPressureNotEntered},
   };
   for (const auto& n : needed) {
-    if (n.field[0] == 0) missing.push_back(n.name + std::string(" is not entered"));
+    if (n.field[0] == 0) missing.push_back(FrontEndText(library, n.text));
   }
   const double height = std::strtod(ItemText(record->IEditHeightFromBottom_MM).c_str(), nullptr);
   if (height < kLowestHeight || height > kHighestHeight) {
-    missing.push_back("the height " + ItemText(record->IEditHeightFromBottom_MM) +
-                      " mm lies outside -10000 to 10000 mm");
+    missing.push_back(FillIn(FrontEndText(library, kWordHeightOutside),
+                             {ItemText(record->IEditHeightFromBottom_MM)}));
   }
-  if (record->VSelectedSilencer == 0) missing.push_back("no silencer choice is made");
+  if (record->VSelectedSilencer == 0) missing.push_back(FrontEndText(library, kWordNoSilencerChoice));
   return missing;
 }

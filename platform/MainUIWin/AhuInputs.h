@@ -35,6 +35,6 @@ bool ApplyInputs(const Arguments& args, const AhuUnits& units,
 
 // The inputs of the record that a selection needs but lacks, in words; an
 // installation height outside what the unit allows is one of them.
-std::vector<std::string> MissingInputs(const DlgVar* record);
+std::vector<std::string> MissingInputs(C_BLDll* library, const DlgVar* record);
 
 #endif  // KORRIN_MAINUIWIN_AHUINPUTS_H_

@@ -7,8 +7,8 @@
 
 #include "MainUIWin/DialogControls.h"
 #include "MainUIWin/DialogView.h"
+#include "MainUIWin/FrontEndTexts.h"
 #include "MainUIWin/Notices.h"
-#include "UtilityLib/TextAPI.h"
 
 namespace {
 
@@ -22,11 +22,6 @@ const char kOutOfRangeExtract[] = "Extract operation point out of range!";
 template <typename T>
 T Value(T member) {
   return member;
-}
-
-double Rounded(double value, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  return std::round(value * scale) / scale;
 }
 
 // Accessories up to the first one without a text.
@@ -50,13 +45,9 @@ enum LabelText {
 };
 
 // A text of the text database in the current language.
-std::string Text(const AhuView& view, int number) {
-  return TextAPI_Str(view.library->GetTextHandle(), number);
-}
+std::string Text(const AhuView& view, int number) { return FrontEndText(view.library, number); }
 // A label of the text output: its text, a colon, padded to the column.
-std::string Label(const AhuView& view, int number) {
-  return PaddedLabel(Text(view, number) + ":");
-}
+std::string Label(const AhuView& view, int number) { return FrontEndLabel(view.library, number); }
 
 // One entered number field: its name in the text and JSON output, and its
 // unit (null: millimetres).
@@ -132,16 +123,35 @@ bool ResultsSay(const DlgVar* record, const char* text) {
   return false;
 }
 
-std::string SelectionText(const AhuSelection& selection) {
+// The state in the words of the output's language (the JSON keeps the
+// English keywords of SelectionStateName).
+int StateText(SelectionState state) {
+  switch (state) {
+    case SelectionState::kComplete:
+      return kWordStateComplete;
+    case SelectionState::kIncomplete:
+      return kWordStateIncomplete;
+    case SelectionState::kNoUnitChosen:
+      return kWordStateNoUnitChosen;
+    case SelectionState::kNoUnitFits:
+      return kWordStateNoUnitFits;
+    case SelectionState::kFamilyNoLongerFits:
+      return kWordStateFamilyNoLongerFits;
+  }
+  return kWordStateIncomplete;
+}
+
+std::string SelectionText(const AhuView& view) {
+  const AhuSelection& selection = *view.selection;
   std::string text;
   switch (selection.state) {
     case SelectionState::kComplete:
-      return "complete";
+      return Text(view, kWordStateComplete);
     case SelectionState::kFamilyNoLongerFits:
-      text = "the unit type " + selection.family + " no longer fits: ";
+      text = FillIn(Text(view, kWordUnitTypeNoLongerFits), {selection.family}) + ": ";
       break;
     default:
-      text = std::string(SelectionStateName(selection.state)) + ": ";
+      text = Text(view, StateText(selection.state)) + ": ";
       break;
   }
   for (std::size_t i = 0; i < selection.reasons.size(); ++i) {
@@ -153,18 +163,22 @@ std::string SelectionText(const AhuSelection& selection) {
 // Sound levels are shown as whole decibels.
 nlohmann::json SpectrumArray(const void* spectrum) {
   nlohmann::json bands = nlohmann::json::array();
-  for (float level : SpectrumBands(spectrum)) bands.push_back(Rounded(level, 0));
+  for (float level : SpectrumBands(spectrum)) bands.push_back(RoundedAsPrinted(level, 0));
   return bands;
 }
 
 // -1 marks a value the library did not compute.
 nlohmann::json Computed(double value, int decimals) {
   if (value < 0) return nullptr;
-  return Rounded(value, decimals);
+  return RoundedAsPrinted(value, decimals);
 }
 
-nlohmann::json PressureJson(double pascal, const DisplayUnit& unit) {
-  if (pascal < 0) return nullptr;
+// A pressure demand is computed together with its fan's speed, and only
+// then: a fan speed of -1 marks both as not computed. A computed demand may
+// be negative (the far side's pressure exceeds what the fan's step
+// delivers), so its own sign says nothing about it.
+nlohmann::json PressureJson(double pascal, double fanSpeed, const DisplayUnit& unit) {
+  if (fanSpeed < 0) return nullptr;
   return RoundedInUnit(pascal, unit);
 }
 
@@ -205,7 +219,7 @@ void PrintAhu(const AhuView& view) {
     PrintChoiceList(Text(view, list.label) + ":", list.list, list.chosen, list.showValues, none);
   }
   std::printf("\n%s %s\n", Label(view, kTextSelection).c_str(),
-              SelectionText(*view.selection).c_str());
+              SelectionText(view).c_str());
   if (!selected) return;
 
   const struct {
@@ -309,19 +323,23 @@ nlohmann::json AhuToJson(const AhuView& view) {
   out["connections"] = {
       {"supply",
        {{"flow", supplyFlow},
-        {"pressureDemand", PressureJson(Value(record->RPressureDemandSupply_Pa), pressure)},
+        {"pressureDemand", PressureJson(Value(record->RPressureDemandSupply_Pa),
+                                           Value(record->RFanspeedSupply), pressure)},
         {"size", sizeJson}}},
       {"outdoor",
        {{"flow", supplyFlow},
-        {"pressureDemand", PressureJson(Value(record->RPressureDemandOutdoor_Pa), pressure)},
+        {"pressureDemand", PressureJson(Value(record->RPressureDemandOutdoor_Pa),
+                                           Value(record->RFanspeedSupply), pressure)},
         {"size", sizeJson}}},
       {"extract",
        {{"flow", extractFlow},
-        {"pressureDemand", PressureJson(Value(record->RPressureDemandExtract_Pa), pressure)},
+        {"pressureDemand", PressureJson(Value(record->RPressureDemandExtract_Pa),
+                                           Value(record->RFanspeedExtract), pressure)},
         {"size", sizeJson}}},
       {"exhaust",
        {{"flow", extractFlow},
-        {"pressureDemand", PressureJson(Value(record->RPressureDemandExhaust_Pa), pressure)},
+        {"pressureDemand", PressureJson(Value(record->RPressureDemandExhaust_Pa),
+                                           Value(record->RFanspeedExtract), pressure)},
         {"size", sizeJson}}},
   };
   out["sound"] = {
@@ -331,7 +349,7 @@ nlohmann::json AhuToJson(const AhuView& view) {
       {"extract", SpectrumArray(record->RSoundGenerationExtract_dB)},
       {"exhaust", SpectrumArray(record->RSoundGenerationExhaust_dB)},
       {"surroundings", SpectrumArray(record->RSoundGenerationSurround_dB)},
-      {"totalA", Rounded(Value(record->RSoundGenerationTotal_dB), 0)},
+      {"totalA", RoundedAsPrinted(Value(record->RSoundGenerationTotal_dB), 0)},
   };
   out["results"] = ResultLines(view);
   return out;

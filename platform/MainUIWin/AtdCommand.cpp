@@ -198,7 +198,7 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
 
   SetItemText(record->DatabaseMessage, databaseMessage);
   if (args.Has("json")) {
-    nlohmann::json out = AtdToJson(record.get());
+    nlohmann::json out = AtdToJson(library, record.get());
     out["preview"] = preview.ToJson();
     // Texts from the files are shown as they are; bytes that are not UTF-8
     // become replacement characters rather than stopping the output.

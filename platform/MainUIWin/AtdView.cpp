@@ -6,6 +6,8 @@
 
 #include "MainUIWin/DialogControls.h"
 #include "MainUIWin/DialogView.h"
+#include "MainUIWin/FrontEndTexts.h"
+#include "MainUIWin/RoomSideText.h"
 
 namespace {
 
@@ -17,7 +19,9 @@ T Value(T member) {
 }
 
 // A number input as typed; "(none)" when it is empty.
-std::string Shown(const std::string& text) { return text.empty() ? "(none)" : text; }
+std::string Shown(C_BLDll* library, const std::string& text) {
+  return text.empty() ? FrontEndText(library, kTextNoneLabel) : text;
+}
 
 }  // namespace
 
@@ -30,59 +34,44 @@ std::string OrientationName(float value) {
   return text;
 }
 
-std::vector<std::string> PlacementObstacles(const AirTerminalDeviceDlgVar* record) {
+std::vector<std::string> PlacementObstacles(C_BLDll* library,
+                                            const AirTerminalDeviceDlgVar* record) {
   std::vector<std::string> reasons;
   if (record->StateCommand1 == 1) return reasons;
   const std::string supply = ItemText(record->IEditSupply_l_s);
   if (!(std::strtod(supply.c_str(), nullptr) > 0)) {
-    reasons.push_back("no supply air flow above 0 l/s (--supply-flow)");
+    reasons.push_back(FrontEndText(library, kWordNoSupplyFlow));
   }
   const std::string code = ItemText(record->IEditUserCode);
-  if (code.empty()) reasons.push_back("no user code (--user-code)");
+  if (code.empty()) reasons.push_back(FrontEndText(library, kWordNoUserCode));
   if (code.size() > kUserCodeLimit) {
-    reasons.push_back("the user code '" + code + "' is longer than " +
-                      std::to_string(kUserCodeLimit) + " characters");
+    reasons.push_back(FillIn(FrontEndText(library, kWordUserCodeTooLong),
+                             {code, std::to_string(kUserCodeLimit)}));
   }
   return reasons;
 }
 
 void PrintAtd(C_BLDll* library, const AirTerminalDeviceDlgVar* record) {
-  std::printf("%s\n\nAir terminal device\n\n", library->GetTitle());
-  PrintChoiceList("Device type:", record->DeviceTypeList, record->DeviceTypeValue, false);
-  PrintChoiceList("System:", record->SystemList, record->VSelectedSystem, true);
-  std::printf("%-18s %s\n",
-              "Orientation:", OrientationName(record->ConnectionOrientationLRUDValue).c_str());
-  std::printf("%-18s top %s, connection %s, bottom %s\n",
-              "Heights (mm):", ItemText(record->IHeightTop_mm).c_str(),
-              ItemText(record->IHeightConnection_mm).c_str(),
-              ItemText(record->IHeightBottom_mm).c_str());
-  std::printf("%-18s %s\n", "Supply air (l/s):", Shown(ItemText(record->IEditSupply_l_s)).c_str());
-  std::printf("%-18s %s\n",
-              "Extract air (l/s):", Shown(ItemText(record->IEditExtract_l_s)).c_str());
-  std::printf("%-18s %s\n", "User code:", Shown(ItemText(record->IEditUserCode)).c_str());
-
-  std::printf("\n%-18s %s\n", "Device:", ItemText(record->ID).c_str());
-  std::printf("%-18s %s\n", "Record class:", ItemText(record->ClassID).c_str());
-  std::printf("%-18s %s\n", "Model parameters:", ItemText(record->qmdParams).c_str());
-  std::printf("%-18s (none)\n", "Accessories:");
-  const std::string message = ItemText(record->DatabaseMessage);
-  if (!message.empty()) std::printf("\nDatabase: %s\n", message.c_str());
-
-  std::printf("\nResults\n");
-  for (const ComboListData* line : ListItems(record->ResultsList)) {
-    std::printf("%s\n", ExpandTabs(ItemText(line->Text)).c_str());
-  }
-
-  const std::vector<std::string> obstacles = PlacementObstacles(record);
-  if (obstacles.empty()) {
-    std::printf("\n%-18s ready\n", "Placement:");
-  } else {
-    std::printf("\n%-18s not possible:\n", "Placement:");
-    for (const std::string& reason : obstacles) std::printf("%-18s - %s\n", "", reason.c_str());
-  }
+  const auto label = [library](int number) { return FrontEndLabel(library, number); };
+  std::printf("%s\n\n%s\n\n", library->GetTitle(),
+              FrontEndText(library, kTextAirTerminalDeviceTitle).c_str());
+  PrintRoomSideLists(library, record->DeviceTypeList, record->DeviceTypeValue, record->SystemList,
+                     record->VSelectedSystem, record->ConnectionOrientationLRUDValue);
+  PrintRoomSideHeights(library, ItemText(record->IHeightTop_mm),
+                       ItemText(record->IHeightConnection_mm), ItemText(record->IHeightBottom_mm));
+  std::printf("%s %s\n", label(kWordSupplyAir).c_str(),
+              Shown(library, ItemText(record->IEditSupply_l_s)).c_str());
+  std::printf("%s %s\n", label(kWordExtractAir).c_str(),
+              Shown(library, ItemText(record->IEditExtract_l_s)).c_str());
+  std::printf("%s %s\n", label(kWordUserCode).c_str(),
+              Shown(library, ItemText(record->IEditUserCode)).c_str());
+  PrintRoomSideIdentity(library, ItemText(record->ID), ItemText(record->ClassID),
+                        ItemText(record->qmdParams), FrontEndText(library, kTextNoneLabel),
+                        ItemText(record->DatabaseMessage), record->ResultsList);
+  PrintPlacement(library, PlacementObstacles(library, record), false);
 }
 
-nlohmann::json AtdToJson(const AirTerminalDeviceDlgVar* record) {
+nlohmann::json AtdToJson(C_BLDll* library, const AirTerminalDeviceDlgVar* record) {
   nlohmann::json out;
   out["lists"] = {
       {"deviceType", ListToJson(record->DeviceTypeList, record->DeviceTypeValue)},
@@ -104,7 +93,7 @@ nlohmann::json AtdToJson(const AirTerminalDeviceDlgVar* record) {
   out["systemType"] = Value(record->VSelectedSystemType);
   out["accessories"] = nlohmann::json::array();
   out["results"] = ResultsToJson(record->ResultsList);
-  const std::vector<std::string> obstacles = PlacementObstacles(record);
+  const std::vector<std::string> obstacles = PlacementObstacles(library, record);
   out["state"] = obstacles.empty() ? "complete" : "incomplete";
   out["placementObstacles"] = obstacles;
   out["databaseMessage"] = ItemText(record->DatabaseMessage);

@@ -17,15 +17,16 @@ const std::size_t kUserCodeLimit = 10;
 std::string OrientationName(float value);
 
 // Why the record's placement command is disabled, one plain reason each
-// (no supply air flow, no user code, a user code too long); empty when the
-// command is enabled.
-std::vector<std::string> PlacementObstacles(const AirTerminalDeviceDlgVar* record);
+// (no supply air flow, no user code, a user code too long), in the language
+// of library's texts; empty when the command is enabled.
+std::vector<std::string> PlacementObstacles(C_BLDll* library,
+                                            const AirTerminalDeviceDlgVar* record);
 
 // The lists with their choices, the inputs, the device's identity, the
 // results lines and whether it can be placed.
 void PrintAtd(C_BLDll* library, const AirTerminalDeviceDlgVar* record);
 
 // The same as data (documented in docs/command-line.md).
-nlohmann::json AtdToJson(const AirTerminalDeviceDlgVar* record);
+nlohmann::json AtdToJson(C_BLDll* library, const AirTerminalDeviceDlgVar* record);
 
 #endif  // KORRIN_MAINUIWIN_ATDVIEW_H_

@@ -68,6 +68,13 @@ int RunBoxCommand(const std::vector<std::string>& arguments) {
                 &C_BLDll::DistributionBoxDlgVar_LoadFromRegistry,
                 &C_BLDll::GetDistributionBoxViewTransform};
   kind.applyInputs = [](const Arguments& args, Box* record, std::string* error) {
+    // The F switch and the reduction box are applied after the product is
+    // known; a value that is no switch position is a usage error all the
+    // same, found before anything runs.
+    for (const char* option : {"f", "reduction-box"}) {
+      bool on = false;
+      if (args.Has(option) && !ParseSwitch(option, args.Value(option), &on, error)) return false;
+    }
     if (args.Has("orientation")) {
       float side = 4.0f;
       if (!ParseSide(args.Value("orientation"), 2, &side, error)) return false;

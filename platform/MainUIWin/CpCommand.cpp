@@ -60,8 +60,8 @@ int RunCpCommand(const std::vector<std::string>& arguments) {
   kind.print = [&](C_BLDll* lib, const ConnectionPartDlgVar* record) {
     PrintConnectionPart(lib, record, collar);
   };
-  kind.toJson = [&](const ConnectionPartDlgVar* record) {
-    return ConnectionPartToJson(record, collar);
+  kind.toJson = [&](C_BLDll* lib, const ConnectionPartDlgVar* record) {
+    return ConnectionPartToJson(lib, record, collar);
   };
   return RunRoomSideCommand(arguments, kind);
 }

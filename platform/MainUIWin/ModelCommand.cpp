@@ -16,6 +16,7 @@
 #include "MainUIWin/DialogInputs.h"
 #include "MainUIWin/LibrarySession.h"
 #include "MainUIWin/ModelFiles.h"
+#include "MainUIWin/Quantities.h"
 #include "MainUIWin/RecordScan.h"
 #include "ModelLib/DrawLib.h"
 #include "ModelLib/GeometryLib.h"
@@ -79,6 +80,39 @@ bool ParseTransform(const std::string& text, bool flags[6], std::string* error) 
   return true;
 }
 
+// --params: pieces NAME=VALUE separated by ';' (empty pieces are skipped),
+// as the product's parameter text holds them. NAME is letters, digits and
+// '_', not beginning with a digit; VALUE is a number or one character (its
+// code). The library would skip a piece it cannot read without a word, so
+// the model would silently keep the product's own value.
+bool CheckModelParameters(const std::string& text, std::string* error) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(';', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string piece = text.substr(start, end - start);
+    start = end + 1;
+    if (piece.empty()) continue;
+    const std::size_t equals = piece.find('=');
+    const std::string name = piece.substr(0, equals);
+    bool named = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0]));
+    for (char c : name) named = named && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    if (equals == std::string::npos || !named) {
+      *error = "--params: '" + piece + "' is not NAME=VALUE (e.g. \"D=250;TYP=L\")";
+      return false;
+    }
+    const std::string value = piece.substr(equals + 1);
+    double number = 0;
+    std::string problem;
+    if (value.size() != 1 && !ReadPlainNumber(value, &number, &problem)) {
+      *error = "--params: the value of " + name + ", '" + value +
+               "', is neither a number nor a single character";
+      return false;
+    }
+  }
+  return true;
+}
+
 enum class OutputKind { kNone, kObj, kStl };
 
 OutputKind KindOfOutput(const std::string& path) {
@@ -136,28 +170,36 @@ std::string FamilyOf(int16_t database, const std::string& recordClass,
   return family;
 }
 
-// Says in plain words why the library gave no model.
-void ExplainMissingModel(int16_t database, const std::string& recordClass,
-                         const std::string& product, const std::string& family) {
+// Why the library would find no model for the product, in plain words: no
+// such product or family, a family naming no model, or a model record that
+// is not there. "" when it would find one. Asked before the library is, whose
+// own report of a failed lookup speaks of attributes and records.
+std::string ModelLookupProblem(int16_t database, const std::string& recordClass,
+                               const std::string& product, const std::string& family) {
   if (pdb_find_record(database, recordClass.c_str(), product.c_str(), 0) == nullptr) {
-    std::fprintf(stderr, "%s: the database has no product (%s):%s\n", kCommand,
-                 recordClass.c_str(), product.c_str());
-    return;
+    return "the database has no product (" + recordClass + "):" + product;
+  }
+  if (pdb_find_record(database, recordClass.c_str(), family.c_str(), 0) == nullptr) {
+    return "the database has no family (" + recordClass + "):" + family;
   }
   const std::string name = ReadTextAttribute(database, recordClass, family, AID_QMODELID);
   if (name.empty()) {
-    std::fprintf(stderr, "%s: the family (%s):%s names no model (attribute 1525)\n", kCommand,
-                 recordClass.c_str(), family.c_str());
-    return;
+    return "the family (" + recordClass + "):" + family + " names no model (attribute 1525)";
   }
+  if (pdb_find_record(database, CID_XQMODEL, name.c_str(), 0) == nullptr) {
+    return "the model " + name + " of family " + family + " is not in the database";
+  }
+  return "";
+}
+
+// Says in plain words why the library gave no model for a model record
+// that is there.
+void ExplainMissingModel(int16_t database, const std::string& recordClass,
+                         const std::string& family) {
+  const std::string name = ReadTextAttribute(database, recordClass, family, AID_QMODELID);
   PdbRecord* record = pdb_find_record(database, CID_XQMODEL, name.c_str(), 0);
-  if (record == nullptr) {
-    std::fprintf(stderr, "%s: the model %s of family %s is not in the database\n", kCommand,
-                 name.c_str(), family.c_str());
-    return;
-  }
-  int32_t size = pdb_get_model_size(database, record);
-  void* data = qbgetahm(database, record, &size);
+  int32_t size = record != nullptr ? pdb_get_model_size(database, record) : 0;
+  void* data = record != nullptr ? qbgetahm(database, record, &size) : nullptr;
   std::string reason;
   if (data == nullptr) {
     reason = "it holds no model data";
@@ -237,8 +279,8 @@ int RunModelCommand(const std::vector<std::string>& arguments) {
     problem = "-o FILE (or --preview FILE.png) is required";
   } else if (!output.empty() && KindOfOutput(output) == OutputKind::kNone) {
     problem = "-o: '" + output + "' must end in .obj or .stl";
-  } else {
-    ParseTransform(args.Value("transform"), flags, &problem);
+  } else if (ParseTransform(args.Value("transform"), flags, &problem)) {
+    CheckModelParameters(args.Value("params"), &problem);
   }
   if (!problem.empty()) {
     std::fprintf(stderr, "%s: %s (see 'Korrin model --help')\n", kCommand, problem.c_str());
@@ -261,12 +303,18 @@ int RunModelCommand(const std::vector<std::string>& arguments) {
   }
 
   if (family.empty()) family = FamilyOf(database, recordClass, product);
+  const std::string lookupProblem = ModelLookupProblem(database, recordClass, product, family);
+  if (!lookupProblem.empty()) {
+    std::fprintf(stderr, "%s: %s\n", kCommand, lookupProblem.c_str());
+    pdb_close_database(database);
+    return kExitFailure;
+  }
   const std::string params = args.Value("params");
   QModel* model = static_cast<QModel*>(library->GetQModel(
       database, product.c_str(), family.c_str(), recordClass.c_str(),
       args.Has("params") ? params.c_str() : nullptr, nullptr));
   if (model == nullptr) {
-    ExplainMissingModel(database, recordClass, product, family);
+    ExplainMissingModel(database, recordClass, family);
     pdb_close_database(database);
     return kExitFailure;
   }

@@ -109,6 +109,12 @@ std::string FormatInUnit(double value, const DisplayUnit& unit) {
 }
 
 double RoundedInUnit(double value, const DisplayUnit& unit) {
-  const double scale = std::pow(10.0, unit.decimals);
-  return std::round(value / unit.base * scale) / scale;
+  return RoundedAsPrinted(value / unit.base, unit.decimals);
+}
+
+double RoundedAsPrinted(double value, int decimals) {
+  char text[512];
+  std::snprintf(text, sizeof(text), "%.*f", decimals, value);
+  // + 0.0 turns a "-0.00" into 0.
+  return std::strtod(text, nullptr) + 0.0;
 }

@@ -41,4 +41,10 @@ std::string FormatInUnit(double value, const DisplayUnit& unit);
 // value (in the library's unit) in unit, rounded to the unit's decimals.
 double RoundedInUnit(double value, const DisplayUnit& unit);
 
+// value rounded to decimals exactly as printf's "%.*f" shows it: the
+// rounding of every text the program and the library print, halves
+// included (246.605 is held as 246.60499... and shows as 246.60; 2.5 shows
+// as 2). JSON numbers go through it so that they say what the text says.
+double RoundedAsPrinted(double value, int decimals);
+
 #endif  // KORRIN_MAINUIWIN_QUANTITIES_H_

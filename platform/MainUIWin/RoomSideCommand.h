@@ -43,7 +43,7 @@ struct RoomSideCommand {
   std::function<bool(const Arguments&, const RoomSideDialog<Record>&, std::string*)> applyChoices;
   // Text and JSON of the result.
   std::function<void(C_BLDll*, const Record*)> print;
-  std::function<nlohmann::json(const Record*)> toJson;
+  std::function<nlohmann::json(C_BLDll*, const Record*)> toJson;
 };
 
 // The options every room-side kind has besides its own and the record's.
@@ -126,7 +126,7 @@ int RunRoomSideCommand(const std::vector<std::string>& arguments,
 
   SetItemText(record->DatabaseMessage, databaseMessage);
   if (args.Has("json")) {
-    nlohmann::json out = kind.toJson(record.get());
+    nlohmann::json out = kind.toJson(library, record.get());
     out["preview"] = preview.ToJson();
     std::printf("%s\n", out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   } else {

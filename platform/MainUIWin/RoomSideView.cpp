@@ -8,6 +8,8 @@
 #include "MainUIWin/AtdView.h"
 #include "MainUIWin/DialogControls.h"
 #include "MainUIWin/DialogView.h"
+#include "MainUIWin/FrontEndTexts.h"
+#include "MainUIWin/RoomSideText.h"
 
 namespace {
 
@@ -44,13 +46,15 @@ Connections BoxConnections(const DistributionBoxDlgVar* record) {
 }
 
 // "P2 open, P3 plugged"; "none" when the product has none.
-std::string ConnectionsText(const Connections& c) {
+std::string ConnectionsText(C_BLDll* library, const Connections& c) {
+  const std::string plugged = " " + FrontEndText(library, kWordPlugged);
+  const std::string open = " " + FrontEndText(library, kWordOpen);
   std::string text;
   for (int i = 0; i < c.count; ++i) {
     if (c.states[i] != 1) continue;
-    text += (text.empty() ? "" : ", ") + ConnectionName(i) + (c.plugged[i] ? " plugged" : " open");
+    text += (text.empty() ? "" : ", ") + ConnectionName(i) + (c.plugged[i] ? plugged : open);
   }
-  return text.empty() ? "none" : text;
+  return text.empty() ? FrontEndText(library, kWordNoConnections) : text;
 }
 
 nlohmann::json ConnectionsToJson(const Connections& c) {
@@ -68,54 +72,41 @@ std::string WholeNumber(double value) {
   return text;
 }
 
-// The collar length line: the value, the model's range, and when the typed
-// length was changed, from what and why.
-std::string CollarText(const std::string& value, const CollarReport& collar) {
-  const std::string text = value + " mm";
-  if (!collar.range.known) return text + " (the product's model gives no limits)";
-  const std::string range =
-      WholeNumber(collar.range.minimum) + " to " + WholeNumber(collar.range.maximum) + " mm";
+// What the collar length line says besides the value: the model's range,
+// and when the typed length was changed, from what and why.
+std::string CollarNote(C_BLDll* library, const std::string& value, const CollarReport& collar) {
+  const auto text = [library](int number) { return FrontEndText(library, number); };
+  if (!collar.range.known) return text(kWordModelGivesNoLimits);
+  const std::string range = FillIn(text(kWordCollarRange), {WholeNumber(collar.range.minimum),
+                                                            WholeNumber(collar.range.maximum)});
   if (collar.typed.empty() || collar.typed == value) {
-    return text + " (the model allows " + range + ")";
+    return FillIn(text(kWordModelAllows), {range});
   }
   const double typed = std::atof(collar.typed.c_str());
-  if (typed == 0) return text + " (the product's own length; the model allows " + range + ")";
+  if (typed == 0) return FillIn(text(kWordProductsOwnLength), {range});
   const bool shorter = typed < collar.range.minimum;
-  return text + " (" + collar.typed + " mm typed is " + (shorter ? "shorter" : "longer") +
-         " than the model allows, " + range + ": held at the " +
-         (shorter ? "shortest" : "longest") + ")";
+  return FillIn(text(shorter ? kWordHeldAtShortest : kWordHeldAtLongest), {collar.typed, range});
 }
 
-void PrintHeader(C_BLDll* library, const char* kind) {
-  std::printf("%s\n\n%s\n\n", library->GetTitle(), kind);
-}
-
-template <class Record>
-void PrintIdentityAndResults(const Record* record, const std::string& accessories,
-                             const std::string& obstacle) {
-  std::printf("\n%-18s %s\n", "Device:", ItemText(record->ID).c_str());
-  std::printf("%-18s %s\n", "Record class:", ItemText(record->ClassID).c_str());
-  std::printf("%-18s %s\n", "Model parameters:", ItemText(record->qmdParams).c_str());
-  std::printf("%-18s %s\n", "Accessories:", accessories.c_str());
-  const std::string message = ItemText(record->DatabaseMessage);
-  if (!message.empty()) std::printf("\nDatabase: %s\n", message.c_str());
-  std::printf("\nResults\n");
-  for (const ComboListData* line : ListItems(record->ResultsList)) {
-    std::printf("%s\n", ExpandTabs(ItemText(line->Text)).c_str());
-  }
-  if (obstacle.empty()) {
-    std::printf("\n%-18s ready\n", "Placement:");
-  } else {
-    std::printf("\n%-18s not possible: %s\n", "Placement:", obstacle.c_str());
-  }
+void PrintHeader(C_BLDll* library, int title) {
+  std::printf("%s\n\n%s\n\n", library->GetTitle(), FrontEndText(library, title).c_str());
 }
 
 template <class Record>
-void PrintHeights(const Record* record) {
-  std::printf("%-18s top %s, connection %s, bottom %s\n",
-              "Heights (mm):", ItemText(record->IHeightTop_mm).c_str(),
-              ItemText(record->IHeightConnection_mm).c_str(),
-              ItemText(record->IHeightBottom_mm).c_str());
+void PrintIdentityAndResults(C_BLDll* library, const Record* record,
+                             const std::string& accessories, const std::string& obstacle) {
+  PrintRoomSideIdentity(library, ItemText(record->ID), ItemText(record->ClassID),
+                        ItemText(record->qmdParams), accessories,
+                        ItemText(record->DatabaseMessage), record->ResultsList);
+  PrintPlacement(library,
+                 obstacle.empty() ? std::vector<std::string>() : std::vector<std::string>{obstacle},
+                 true);
+}
+
+template <class Record>
+void PrintHeights(C_BLDll* library, const Record* record) {
+  PrintRoomSideHeights(library, ItemText(record->IHeightTop_mm),
+                       ItemText(record->IHeightConnection_mm), ItemText(record->IHeightBottom_mm));
 }
 
 template <class Record>
@@ -145,8 +136,8 @@ nlohmann::json CommonJson(const Record* record, const Connections& connections,
   return out;
 }
 
-std::string Obstacle(int32_t placement, const Connections& c) {
-  return ConnectionObstacle(placement, c.states, c.count);
+std::string Obstacle(C_BLDll* library, int32_t placement, const Connections& c) {
+  return ConnectionObstacle(library, placement, c.states, c.count);
 }
 
 // The octave bands of the attenuation, 63 Hz to 8 kHz.
@@ -162,49 +153,52 @@ std::vector<float> Attenuation(const DistributionBoxDlgVar* record) {
 }
 
 // The reduction box as the accessory list shows it.
-std::string ReductionBoxText(const DistributionBoxDlgVar* record) {
+std::string ReductionBoxText(C_BLDll* library, const DistributionBoxDlgVar* record) {
   const AccessoryItem* items = record->Accessories;
-  if (items == nullptr || items[0].Text[0] == '\0') return "(none)";
-  return ItemText(items[0].Text) +
-         (record->ReductionBoxSelected ? ": chosen" : ": offered, not chosen");
+  if (items == nullptr || items[0].Text[0] == '\0') return FrontEndText(library, kTextNoneLabel);
+  return ItemText(items[0].Text) + ": " +
+         FrontEndText(library, record->ReductionBoxSelected ? kWordChosen : kWordOfferedNotChosen);
 }
 
 }  // namespace
 
-std::string ConnectionObstacle(int32_t placementState, const int32_t* states, int count) {
+std::string ConnectionObstacle(C_BLDll* library, int32_t placementState, const int32_t* states,
+                               int count) {
   if (placementState == 1) return "";
   for (int i = 0; i < count; ++i) {
-    if (states[i] == 1) return "every connection is plugged (--plug none opens them)";
+    if (states[i] == 1) return FrontEndText(library, kWordEveryConnectionPlugged);
   }
-  return "the product has no connections to join";
+  return FrontEndText(library, kWordNoConnectionsToJoin);
 }
 
 void PrintConnectionPart(C_BLDll* library, const ConnectionPartDlgVar* record,
                          const CollarReport& collar) {
-  PrintHeader(library, "Connection part");
-  PrintChoiceList("Device type:", record->DeviceTypeList, record->DeviceTypeValue, false);
-  PrintChoiceList("System:", record->SystemList, record->VSelectedSystem, true);
-  std::printf("%-18s %s\n",
-              "Orientation:", OrientationName(record->ConnectionOrientationLRUDValue).c_str());
-  PrintHeights(record);
-  std::printf("%-18s %s\n",
-              "Collar length:", CollarText(ItemText(record->ICollarLength_mm), collar).c_str());
+  PrintHeader(library, kTextConnectionPartTitle);
+  PrintRoomSideLists(library, record->DeviceTypeList, record->DeviceTypeValue, record->SystemList,
+                     record->VSelectedSystem, record->ConnectionOrientationLRUDValue);
+  PrintHeights(library, record);
+  const std::string value = ItemText(record->ICollarLength_mm);
+  std::printf("%s %s mm (%s)\n", FrontEndLabel(library, kWordCollarLength).c_str(), value.c_str(),
+              CollarNote(library, value, collar).c_str());
   const Connections connections = PartConnections(record);
-  std::printf("%-18s %s\n", "Connections:", ConnectionsText(connections).c_str());
-  PrintIdentityAndResults(record, "(none)", Obstacle(record->StateCommand1, connections));
+  std::printf("%s %s\n", FrontEndLabel(library, kWordConnections).c_str(),
+              ConnectionsText(library, connections).c_str());
+  PrintIdentityAndResults(library, record, FrontEndText(library, kTextNoneLabel),
+                          Obstacle(library, record->StateCommand1, connections));
 }
 
-nlohmann::json ConnectionPartToJson(const ConnectionPartDlgVar* record,
+nlohmann::json ConnectionPartToJson(C_BLDll* library, const ConnectionPartDlgVar* record,
                                     const CollarReport& collar) {
   const Connections connections = PartConnections(record);
   nlohmann::json out =
-      CommonJson(record, connections, Obstacle(record->StateCommand1, connections));
+      CommonJson(record, connections, Obstacle(library, record->StateCommand1, connections));
   out["inputs"]["orientation"] = OrientationName(record->ConnectionOrientationLRUDValue);
   const std::string value = ItemText(record->ICollarLength_mm);
   out["collarLength"] = {
       {"value", std::atoi(value.c_str())},
       {"typed", collar.typed.empty() ? nlohmann::json() : nlohmann::json(collar.typed)},
-      {"corrected", !collar.typed.empty() && collar.typed != value}};
+      {"corrected", !collar.typed.empty() && collar.typed != value},
+      {"note", CollarNote(library, value, collar)}};
   if (collar.range.known) {
     out["collarLength"]["minimum"] = collar.range.minimum;
     out["collarLength"]["maximum"] = collar.range.maximum;
@@ -215,17 +209,22 @@ nlohmann::json ConnectionPartToJson(const ConnectionPartDlgVar* record,
 }
 
 void PrintDistributionBox(C_BLDll* library, const DistributionBoxDlgVar* record) {
-  PrintHeader(library, "Distribution box");
-  PrintChoiceList("Device type:", record->DeviceTypeList, record->DeviceTypeValue, false);
-  PrintChoiceList("System:", record->SystemList, record->VSelectedSystem, true);
-  std::printf("%-18s %s\n",
-              "Orientation:", OrientationName(record->ConnectionOrientationLRValue).c_str());
-  std::printf("%-18s %s%s\n", "F switch:", record->ConnectionOrientationFValue ? "on" : "off",
-              record->StateConnectionOrientationF == 1 ? "" : " (fixed for this type)");
-  std::printf("%-18s %s\n", "Fl switch:", record->ConnectionOrientationFlValue ? "on" : "off");
-  PrintHeights(record);
+  const auto text = [library](int number) { return FrontEndText(library, number); };
+  const auto label = [library](int number) { return FrontEndLabel(library, number); };
+  PrintHeader(library, kTextDistributionBoxTitle);
+  PrintRoomSideLists(library, record->DeviceTypeList, record->DeviceTypeValue, record->SystemList,
+                     record->VSelectedSystem, record->ConnectionOrientationLRValue);
+  std::printf("%s %s%s\n", label(kWordFSwitch).c_str(),
+              text(record->ConnectionOrientationFValue ? kWordOn : kWordOff).c_str(),
+              record->StateConnectionOrientationF == 1
+                  ? ""
+                  : (" " + text(kWordFixedForThisType)).c_str());
+  std::printf("%s %s\n", label(kWordFlSwitch).c_str(),
+              text(record->ConnectionOrientationFlValue ? kWordOn : kWordOff).c_str());
+  PrintHeights(library, record);
   const Connections connections = BoxConnections(record);
-  std::printf("%-18s %s\n", "Connections:", ConnectionsText(connections).c_str());
+  std::printf("%s %s\n", label(kWordConnections).c_str(),
+              ConnectionsText(library, connections).c_str());
   const std::vector<float> bands = Attenuation(record);
   std::string levels;
   for (int band = 0; band < kBands; ++band) {
@@ -234,15 +233,15 @@ void PrintDistributionBox(C_BLDll* library, const DistributionBoxDlgVar* record)
                   static_cast<double>(bands[static_cast<std::size_t>(band)]));
     levels += text;
   }
-  std::printf("%-18s %s\n", "Attenuation (dB):", levels.c_str());
-  PrintIdentityAndResults(record, ReductionBoxText(record),
-                          Obstacle(record->StateCommand1, connections));
+  std::printf("%s %s\n", label(kWordAttenuation).c_str(), levels.c_str());
+  PrintIdentityAndResults(library, record, ReductionBoxText(library, record),
+                          Obstacle(library, record->StateCommand1, connections));
 }
 
-nlohmann::json DistributionBoxToJson(const DistributionBoxDlgVar* record) {
+nlohmann::json DistributionBoxToJson(C_BLDll* library, const DistributionBoxDlgVar* record) {
   const Connections connections = BoxConnections(record);
   nlohmann::json out =
-      CommonJson(record, connections, Obstacle(record->StateCommand1, connections));
+      CommonJson(record, connections, Obstacle(library, record->StateCommand1, connections));
   out["inputs"]["orientation"] = OrientationName(record->ConnectionOrientationLRValue);
   out["inputs"]["f"] = Value(record->ConnectionOrientationFValue);
   out["inputs"]["fEnabled"] = record->StateConnectionOrientationF == 1;

@@ -18,14 +18,16 @@ struct CollarReport {
 };
 
 // Why the placement command is disabled ("" when it is enabled): every
-// connection plugged, or none to join.
-std::string ConnectionObstacle(int32_t placementState, const int32_t* states, int count);
+// connection plugged, or none to join; in the language of library's texts.
+std::string ConnectionObstacle(C_BLDll* library, int32_t placementState, const int32_t* states,
+                               int count);
 
 void PrintConnectionPart(C_BLDll* library, const ConnectionPartDlgVar* record,
                          const CollarReport& collar);
-nlohmann::json ConnectionPartToJson(const ConnectionPartDlgVar* record, const CollarReport& collar);
+nlohmann::json ConnectionPartToJson(C_BLDll* library, const ConnectionPartDlgVar* record,
+                                    const CollarReport& collar);
 
 void PrintDistributionBox(C_BLDll* library, const DistributionBoxDlgVar* record);
-nlohmann::json DistributionBoxToJson(const DistributionBoxDlgVar* record);
+nlohmann::json DistributionBoxToJson(C_BLDll* library, const DistributionBoxDlgVar* record);
 
 #endif  // KORRIN_MAINUIWIN_ROOMSIDEVIEW_H_

@@ -6,41 +6,47 @@
 #include "MainUIWin/AhuInputs.h"
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/FamilyCatalog.h"
+#include "MainUIWin/FrontEndTexts.h"
 
 namespace {
 
 double FieldNumber(const char (&field)[8]) { return std::strtod(ItemText(field).c_str(), nullptr); }
 
-// Why the family's units cannot deliver the entered values, as sentences.
-std::vector<std::string> WhyNotOffered(const FamilyInfo* family, const DlgVar* record,
-                                       const DisplayUnit& flowUnit,
+// Why the family's units cannot deliver the entered values, as sentences
+// in the language of library's texts.
+std::vector<std::string> WhyNotOffered(C_BLDll* library, const FamilyInfo* family,
+                                       const DlgVar* record, const DisplayUnit& flowUnit,
                                        const DisplayUnit& pressureUnit) {
+  const auto text = [library](int number) { return FrontEndText(library, number); };
   std::vector<std::string> reasons;
   if (family == nullptr) {
-    reasons.push_back("the product database has no such family");
+    reasons.push_back(text(kWordNoSuchFamily));
     return reasons;
   }
   if (!family->hasLimits) {
-    reasons.push_back("its units state no operating limits, so they suit only a selection "
-                      "without flows and pressures");
+    reasons.push_back(text(kWordNoOperatingLimits));
     return reasons;
   }
-  const std::string flowRange = FormatInUnit(family->minFlow, flowUnit) + " to " +
-                                FormatInUnit(family->maxFlow, flowUnit) + " " + flowUnit.label;
-  const std::string pressureRange = FormatInUnit(family->minPressure, pressureUnit) + " to " +
-                                    FormatInUnit(family->maxPressure, pressureUnit) + " " +
-                                    pressureUnit.label;
+  const auto range = [&text](double low, double high, const DisplayUnit& unit) {
+    return FillIn(text(kWordRange), {FormatInUnit(low, unit), FormatInUnit(high, unit)}) + " " +
+           unit.label;
+  };
+  const std::string flowRange = range(family->minFlow, family->maxFlow, flowUnit);
+  const std::string pressureRange = range(family->minPressure, family->maxPressure, pressureUnit);
   const struct {
-    const char* name;
+    int outside;  // text number of the sentence
     bool given;
     double value;
     bool flow;
   } values[] = {
-      {"supply flow", record->IEditSupply_LS[0] != 0, FieldNumber(record->IEditSupply_LS), true},
-      {"extract flow", record->IEditExtract_LS[0] != 0, FieldNumber(record->IEditExtract_LS), true},
-      {"supply-side pressure", record->IEditOutdoorAir_PA[0] != 0 || record->IEditSupplyAir_PA[0] != 0,
+      {kWordSupplyFlowOutside, record->IEditSupply_LS[0] != 0, FieldNumber(record->IEditSupply_LS),
+       true},
+      {kWordExtractFlowOutside, record->IEditExtract_LS[0] != 0,
+       FieldNumber(record->IEditExtract_LS), true},
+      {kWordSupplyPressureOutside,
+       record->IEditOutdoorAir_PA[0] != 0 || record->IEditSupplyAir_PA[0] != 0,
        FieldNumber(record->IEditTotal_PA), false},
-      {"extract-side pressure",
+      {kWordExtractPressureOutside,
        record->IEditExtractAir_PA[0] != 0 || record->IEditExhaustAir_PA[0] != 0,
        FieldNumber(record->IEditTotal2_PA), false},
   };
@@ -50,13 +56,11 @@ std::vector<std::string> WhyNotOffered(const FamilyInfo* family, const DlgVar* r
     const double high = v.flow ? family->maxFlow : family->maxPressure;
     if (v.value >= low && v.value <= high) continue;
     const DisplayUnit& unit = v.flow ? flowUnit : pressureUnit;
-    reasons.push_back("the " + std::string(v.name) + " " + FormatInUnit(v.value, unit) + " " +
-                      unit.label + " lies outside its range of " +
-                      (v.flow ? flowRange : pressureRange));
+    reasons.push_back(FillIn(text(v.outside), {FormatInUnit(v.value, unit) + " " + unit.label,
+                                               v.flow ? flowRange : pressureRange}));
   }
   if (reasons.empty()) {
-    reasons.push_back("no single unit of it covers all the entered flows and pressures (" +
-                      flowRange + ", " + pressureRange + ")");
+    reasons.push_back(FillIn(text(kWordNoSingleUnitCovers), {flowRange, pressureRange}));
   }
   return reasons;
 }
@@ -116,20 +120,20 @@ AhuSelection AssessSelection(C_BLDll* library, const DlgVar* record, const std::
   const bool offered = FamilyPosition(record, family) != 0;
   if (!family.empty() && offered && ItemText(record->FamilyID) == family &&
       FamilyAt(record, record->VSelectedUnitType) == family) {
-    selection.reasons = MissingInputs(record);
+    selection.reasons = MissingInputs(library, record);
     selection.state =
         selection.reasons.empty() ? SelectionState::kComplete : SelectionState::kIncomplete;
   } else if (NoFamilyOffered(record)) {
     selection.state = SelectionState::kNoUnitFits;
-    selection.reasons.push_back("no unit of the product database can deliver the entered "
-                                "flows against the entered pressures");
+    selection.reasons.push_back(FrontEndText(library, kWordNoUnitDelivers));
   } else if (family.empty()) {
     selection.state = SelectionState::kNoUnitChosen;
-    selection.reasons.push_back("choose a unit type with --unit");
+    selection.reasons.push_back(FrontEndText(library, kWordChooseAUnitType));
   } else {
     selection.state = SelectionState::kFamilyNoLongerFits;
     const std::vector<FamilyInfo> families = ListFamilies(library->GetDatabaseHandle());
-    selection.reasons = WhyNotOffered(FindFamily(families, family), record, flowUnit, pressureUnit);
+    selection.reasons =
+        WhyNotOffered(library, FindFamily(families, family), record, flowUnit, pressureUnit);
   }
   return selection;
 }

@@ -1,10 +1,12 @@
 #include "MainUIWin/WebDialogs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
 #include "MainUIWin/CapturedRun.h"
 #include "MainUIWin/Commands.h"
+#include "MainUIWin/FrontEndTexts.h"
 #include "UtilityLib/TextAPI.h"
 #include "UtilityLib/WholeFile.h"
 
@@ -214,6 +216,40 @@ std::vector<std::string> MessageLines(const std::string& text) {
   return lines;
 }
 
+std::string InPageWords(const std::string& message, const WebDialog& dialog, int textHandle) {
+  std::string out = message;
+  const std::string command = std::string("Korrin ") + dialog.name + ": ";
+  if (out.compare(0, command.size(), command) == 0) out.erase(0, command.size());
+  const auto optionCharacter = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+  };
+  std::string said;
+  std::size_t at = 0;
+  while (at < out.size()) {
+    const std::size_t flag = out.find("--", at);
+    if (flag == std::string::npos) break;
+    std::size_t end = flag + 2;
+    while (end < out.size() && optionCharacter(out[end])) ++end;
+    const std::string option = out.substr(flag + 2, end - flag - 2);
+    std::string label;
+    for (const WebField& field : dialog.fields) {
+      const char* text = option == field.option ? TextAPI_Str(textHandle, field.label) : nullptr;
+      if (text != nullptr && text[0] != 0) label = text;
+    }
+    said += out.substr(at, flag - at) + (label.empty() ? out.substr(flag, end - flag) : label);
+    at = end;
+  }
+  return said + out.substr(std::min(at, out.size()));
+}
+
+namespace {
+
+void PutInPageWords(const WebDialog& dialog, int textHandle, std::vector<std::string>* messages) {
+  for (std::string& message : *messages) message = InPageWords(message, dialog, textHandle);
+}
+
+}  // namespace
+
 bool ShowsSelectedProduct(const std::string& dialog, const nlohmann::json& view) {
   if (!view.is_object()) return false;
   if (dialog == "ahu") {
@@ -261,6 +297,17 @@ nlohmann::json WebDialogDriver::Change(const WebDialog& dialog, const WebChanges
     } else {
       for (const char* picture : dialog.pictures) {
         pictures_.erase(std::string(dialog.name) + "/" + picture);
+      }
+    }
+  }
+  PutInPageWords(dialog, library_->GetTextHandle(), &messages);
+  // The reasons the page shows under the state speak its words too.
+  for (const char* reasons : {"/selection/reasons", "/placementObstacles"}) {
+    const nlohmann::json::json_pointer pointer(reasons);
+    if (!view.is_object() || !view.contains(pointer) || !view[pointer].is_array()) continue;
+    for (auto& reason : view[pointer]) {
+      if (reason.is_string()) {
+        reason = InPageWords(reason.get<std::string>(), dialog, library_->GetTextHandle());
       }
     }
   }
@@ -330,6 +377,7 @@ bool WebDialogDriver::Export(const WebDialog& dialog, Download kind, std::string
   std::remove(file.c_str());
   const CapturedRun run = RunCaptured({dialog.name, ifc ? "--ifc" : "--export", file, "--json"});
   *messages = MessageLines(run.err);
+  PutInPageWords(dialog, library_->GetTextHandle(), messages);
   const nlohmann::json view = ParseView(run.out);
   *bytes = ReadPassFile(file);
   std::remove(file.c_str());
@@ -361,5 +409,6 @@ nlohmann::json WebDialogDriver::Texts() const {
   add(kAirHandlingUnitText);
   for (int n = kFirstLabelText; n <= kLastLabelText; ++n) add(n);
   for (int n = kFirstPageText; n <= kLastPageText; ++n) add(n);
+  for (int n = kFirstFrontEndText; n <= kLastFrontEndText; ++n) add(n);
   return texts;
 }

@@ -106,6 +106,12 @@ class WebDialogDriver {
 // The lines of a command's stderr, without empty ones.
 std::vector<std::string> MessageLines(const std::string& text);
 
+// A message of the dialog's command as its page says it: without the
+// command's name in front ("Korrin ahu: "), and each option the page sets
+// ("--supply-flow") called by its field's label in the language of
+// textHandle ("Supply flow"), so the page speaks of what it shows.
+std::string InPageWords(const std::string& message, const WebDialog& dialog, int textHandle);
+
 // True when a dialog's view shows a selected product: a unit whose
 // selection is complete or incomplete, or a room-side product with an ID.
 bool ShowsSelectedProduct(const std::string& dialog, const nlohmann::json& view);

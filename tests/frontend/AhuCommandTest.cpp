@@ -3,7 +3,9 @@
 // lists after them, the JSON form, and bad input that changes nothing.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -168,6 +170,76 @@ TEST_F(AhuCommandTest, JsonCarriesTheSelectionWithRoundedNumbersAndBandArrays) {
   char line[64];
   std::snprintf(line, sizeof(line), "Sound, A-weighted: %.0f dB(A)", totalA);
   EXPECT_TRUE(HasLine(Run(kSelection).output, line));
+}
+
+// The text of a results line's value after its label ("" when there is none).
+std::string ValueAfter(const Strings& results, std::size_t from, const std::string& label) {
+  for (std::size_t line = from; line < results.size(); ++line) {
+    const std::size_t at = results[line].find(label);
+    if (at == std::string::npos) continue;
+    std::istringstream in(results[line].substr(at + label.size()));
+    std::string value;
+    in >> value;
+    return value;
+  }
+  return "";
+}
+
+std::size_t LineOf(const Strings& results, const std::string& text) {
+  std::size_t line = 0;
+  while (line < results.size() && results[line].find(text) == std::string::npos) ++line;
+  return line;
+}
+
+TEST_F(AhuCommandTest, JsonNumbersAreRoundedAsTheTextShowsThem) {
+  // 246.605 is held as 246.60499...: printed with two decimals it is
+  // 246.60, and the JSON must say the same, not 246.61.
+  Strings arguments = kSelection;
+  arguments.insert(arguments.end(), {"--supply-flow", "246.605"});
+  const nlohmann::json json = RunJson(arguments);
+  ASSERT_EQ(json["selection"]["state"], "complete");
+  const Strings results = json["results"].get<Strings>();
+  const std::size_t supply = LineOf(results, "Supply connection");
+  EXPECT_EQ(ValueAfter(results, supply, "Air flow (l/s)"), "246.60");
+  EXPECT_EQ(json["connections"]["supply"]["flow"], 246.6);
+  EXPECT_EQ(json["inputs"]["supplyFlow"], 246.6);
+  for (const char* connection : {"supply", "outdoor", "extract", "exhaust"}) {
+    SCOPED_TRACE(connection);
+    std::string title = connection;
+    title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
+    const std::string shown =
+        ValueAfter(results, LineOf(results, title + " connection"), "Pressure demand (Pa)");
+    const double demand = json["connections"][connection]["pressureDemand"].get<double>();
+    EXPECT_EQ(demand, std::strtod(shown.c_str(), nullptr)) << shown;
+  }
+}
+
+TEST_F(AhuCommandTest, ANegativeComputedPressureDemandIsANumber) {
+  // KORRIN 415 QC delivers 204.43 Pa at 150 l/s on its step 6: an outdoor
+  // pressure of 205 Pa, within the step's tolerance, leaves the supply fan
+  // a demand of -0.57 Pa.
+  const nlohmann::json json =
+      RunJson({"ahu", "--supply-flow", "150", "--extract-flow", "140", "--outdoor-pressure",
+               "205", "--supply-pressure", "0", "--extract-pressure", "100",
+               "--exhaust-pressure", "50", "--height", "0", "--unit", "KORRIN 415 QC"});
+  ASSERT_EQ(json["selection"]["state"], "complete");
+  ASSERT_TRUE(json["connections"]["supply"]["pressureDemand"].is_number())
+      << json["connections"].dump();
+  EXPECT_LT(json["connections"]["supply"]["pressureDemand"].get<double>(), 0.0);
+  EXPECT_EQ(json["connections"]["outdoor"]["pressureDemand"], 205.0);
+  EXPECT_GT(json["connections"]["extract"]["pressureDemand"].get<double>(), 0.0);
+  // The results lines show a demand of 0 or less as N/A.
+  const Strings results = json["results"].get<Strings>();
+  EXPECT_EQ(ValueAfter(results, LineOf(results, "Supply connection"), "Pressure demand (Pa)"),
+            "N/A");
+
+  // Without flows nothing is computed: null, not a number.
+  const nlohmann::json cleared = RunJson({"ahu", "--supply-flow", ""});
+  if (!cleared["connections"].is_null()) {
+    for (const char* connection : {"supply", "outdoor", "extract", "exhaust"}) {
+      EXPECT_TRUE(cleared["connections"][connection]["pressureDemand"].is_null()) << connection;
+    }
+  }
 }
 
 TEST_F(AhuCommandTest, RelativePathsAreTakenFromTheUsersDirectory) {

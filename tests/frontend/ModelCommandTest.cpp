@@ -141,6 +141,12 @@ TEST_F(ModelCommandTest, RefusalsSayWhy) {
       {With(kUnit, {"-o", dir + "/a.obj", "--transform", "x45"}), 2,
        "--transform: unknown rotation 'x45'"},
       {With(kUnit, {"-o"}), 2, "option '--output' needs a value"},
+      {With(kUnit, {"--params", "garbage", "-o", dir + "/a.obj"}), 2,
+       "--params: 'garbage' is not NAME=VALUE"},
+      {With(kUnit, {"--params", "D=250;=4", "-o", dir + "/a.obj"}), 2,
+       "--params: '=4' is not NAME=VALUE"},
+      {With(kUnit, {"--params", "D=wide", "-o", dir + "/a.obj"}), 2,
+       "--params: the value of D, 'wide', is neither a number nor a single character"},
       {{"model", "--class", "AFA", "--product", "KORRIN 999", "-o", dir + "/a.obj"}, 1,
        "the database has no product (AFA):KORRIN 999"},
       {{"model", "--database-file", database, "--class", "AFA", "--product", "PLAIN 1 R",
@@ -154,6 +160,22 @@ TEST_F(ModelCommandTest, RefusalsSayWhy) {
     const ProcessResult result = Run(c.arguments);
     EXPECT_EQ(result.exitCode, c.exitCode) << c.message << "\n" << result.errors;
     EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+  }
+  // A product or family the database does not have gets the plain reason
+  // alone, not the library's report of the failed lookup before it.
+  const struct {
+    Strings arguments;
+    std::string message;
+  } lookups[] = {
+      {{"model", "--class", "AFA", "--product", "NOPE", "-o", dir + "/a.obj"},
+       "Korrin model: the database has no product (AFA):NOPE\n"},
+      {With(kUnit, {"--family", "NOPE", "-o", dir + "/a.obj"}),
+       "Korrin model: the database has no family (AFA):NOPE\n"},
+  };
+  for (const auto& lookup : lookups) {
+    const ProcessResult result = Run(lookup.arguments);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.errors, lookup.message);
   }
   EXPECT_TRUE(DirectoryEntries(dir).empty()) << "a refused run leaves no file behind";
 }

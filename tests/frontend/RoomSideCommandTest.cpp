@@ -49,6 +49,10 @@ TEST_F(RoomSideCommandTest, CollarLengthOutsideTheModelsLimitsIsCorrectedWithThe
     EXPECT_EQ(json["collarLength"]["value"], c.value) << c.typed;
     EXPECT_EQ(json["collarLength"]["corrected"], c.value != std::stoi(c.typed)) << c.typed;
     EXPECT_EQ(json["collarLength"]["maximum"], 250);
+    // The note says what the text line says after the value, for the page.
+    const std::string line = c.line;
+    EXPECT_EQ("(" + json["collarLength"]["note"].get<std::string>() + ")\n",
+              line.substr(line.find(" mm (") + 4));
     EXPECT_TRUE(Contains(json["identity"]["modelParameters"].get<std::string>(),
                          "CL=" + std::to_string(c.value) + ";"));
   }

@@ -210,14 +210,43 @@ TEST_F(WebServerTest, BadInputGetsTheCommandLinesAnswerAndChangesNothing) {
     EXPECT_NE(cli.exitCode, 0) << c.option << " " << c.value;
     EXPECT_EQ(answer.value("status", -1), cli.exitCode) << c.option << " " << c.value;
     const std::vector<std::string> messages = answer.value("messages", std::vector<std::string>());
-    for (const std::string& line : Lines(cli.errors)) {
-      EXPECT_NE(std::find(messages.begin(), messages.end(), line), messages.end())
-          << c.option << " " << c.value << ": the page lacks '" << line << "'";
+    // The page says what the command says, in its own words: no command
+    // name, no option flags.
+    EXPECT_GE(messages.size(), Lines(cli.errors).size()) << cli.errors;
+    for (const std::string& message : messages) {
+      EXPECT_EQ(message.find(std::string("Korrin ") + c.dialog + ":"), std::string::npos)
+          << message;
+      EXPECT_EQ(message.find(std::string("--") + c.option), std::string::npos) << message;
     }
     // The dialog is shown as it was, not left empty.
     EXPECT_TRUE(answer["view"].is_object()) << c.option << " " << c.value;
   }
   EXPECT_EQ(Change("ahu", {}).at("view").at("inputs").at("supplyFlow"), 150.0);
+
+  // The messages name the page's fields by their labels, in the page's
+  // language.
+  const auto says = [this](const std::string& dialog, const std::pair<std::string, std::string>& change,
+                           const std::string& expected) {
+    const std::vector<std::string> messages =
+        Change(dialog, {change}).value("messages", std::vector<std::string>());
+    EXPECT_NE(std::find(messages.begin(), messages.end(), expected), messages.end())
+        << expected << " is not among:\n" << nlohmann::json(messages).dump(1);
+  };
+  says("ahu", {"supply-flow", "-5"}, "Supply flow: '-5' is negative; flows and pressures are 0 or more");
+  says("box", {"f", "maybe"}, "F: outlets on the front face: expected on or off, not 'maybe'");
+  says("cp", {"orientation", "sideways"},
+       "Orientation: expected left, right, up or down, not 'sideways'");
+  const nlohmann::json german = Change("ahu", {{"language", "1503"}});
+  const std::string label = german.at("texts").at("20001").get<std::string>();
+  ASSERT_NE(label, "Supply flow");
+  says("ahu", {"supply-flow", "-5"}, label + ": '-5' is negative; flows and pressures are 0 or more");
+  Change("ahu", {{"language", "1512"}});
+  // So do the reasons under the state.
+  const nlohmann::json atd = Change("atd", {{"supply-flow", ""}});
+  const std::vector<std::string> obstacles =
+      atd.at("view").value("placementObstacles", std::vector<std::string>());
+  ASSERT_FALSE(obstacles.empty()) << atd.dump();
+  EXPECT_EQ(obstacles[0], "no supply air flow above 0 l/s (Supply flow)");
 
   const nlohmann::json unknown = Change("ahu", {{"export", "/tmp/elsewhere.xml"}});
   EXPECT_EQ(unknown.value("status", -1), 2);

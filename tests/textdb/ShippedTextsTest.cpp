@@ -78,25 +78,43 @@ void ExpectShippedTexts(int handle) {
   TextAPI_SetLanguage(handle, kTextLanguageEnglish);
 }
 
+// The numbers each language's shipped sources define.
+std::map<int, std::set<uint32_t>> ShippedNumbersByLanguage() {
+  std::map<int, std::set<uint32_t>> numbersByLanguage;
+  for (const std::string& path : ShippedSources()) {
+    korrin_textdb::LanguageSource source;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(korrin_textdb::ReadTextSource(path, &source, &errors))
+        << path << ": " << ::testing::PrintToString(errors);
+    for (const auto& text : source.texts) numbersByLanguage[source.language].insert(text.number);
+  }
+  return numbersByLanguage;
+}
+
 // Each language's own source defines every required number, so no German
 // text silently falls back to English.
 TEST(ShippedTexts, EnglishAndGermanSourcesDefineEveryRequiredNumber) {
-  std::vector<std::string> sources = ShippedSources();
-  ASSERT_FALSE(sources.empty());
-  std::map<int, std::set<uint32_t>> numbersByLanguage;
-  for (const std::string& path : sources) {
-    korrin_textdb::LanguageSource source;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(korrin_textdb::ReadTextSource(path, &source, &errors))
-        << ::testing::PrintToString(errors);
-    for (const auto& text : source.texts) numbersByLanguage[source.language].insert(text.number);
-  }
+  ASSERT_FALSE(ShippedSources().empty());
+  std::map<int, std::set<uint32_t>> numbersByLanguage = ShippedNumbersByLanguage();
   for (int language : {static_cast<int>(kTextLanguageEnglish), static_cast<int>(kGerman)}) {
     for (const auto& text : RequiredEnglishTexts()) {
       EXPECT_EQ(numbersByLanguage[language].count(static_cast<uint32_t>(text.first)), 1u)
           << "language " << language << " lacks text " << text.first;
     }
   }
+}
+
+// The front-end's own words (23001 to 23099) are said in English and in
+// German alike: every number one language has, the other has too.
+TEST(ShippedTexts, TheFrontEndsOwnWordsExistInEnglishAndGerman) {
+  std::map<int, std::set<uint32_t>> numbersByLanguage;
+  for (const auto& language : ShippedNumbersByLanguage()) {
+    for (uint32_t number : language.second) {
+      if (number >= 23001 && number <= 23099) numbersByLanguage[language.first].insert(number);
+    }
+  }
+  EXPECT_FALSE(numbersByLanguage[kTextLanguageEnglish].empty());
+  EXPECT_EQ(numbersByLanguage[kTextLanguageEnglish], numbersByLanguage[kGerman]);
 }
 
 TEST(ShippedTexts, CompileAndReadBack) {

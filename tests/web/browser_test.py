@@ -123,6 +123,16 @@ class DialogPages(unittest.TestCase):
     def text_of(self, css):
         return self.browser.find(css).text()
 
+    def content_of(self, css):
+        """The text of an element, also while it is folded away."""
+        return self.browser.script("return document.querySelector(arguments[0]).textContent;", css)
+
+    def table(self, css):
+        """The cells of a table, row by row, its head first."""
+        return self.browser.script(
+            "return Array.from(document.querySelectorAll(arguments[0] + ' tr'))"
+            ".map(r => Array.from(r.cells).map(c => c.textContent));", css)
+
     def screenshot(self, name):
         # The pictures of the last answer load after it is shown.
         self.browser.wait_for(lambda: self.browser.script(
@@ -185,12 +195,15 @@ class DialogPages(unittest.TestCase):
         for option in ("outdoor-pressure", "supply-pressure", "extract-pressure", "exhaust-pressure"):
             self.type_into(option, "80")
         self.assertIn("complete", self.text_of("#selection"))
-        self.assertIn("Supply connection", self.text_of("#results"))
+        self.assertIn("Supply connection", self.content_of("#results"))
+        self.check_result_tables()
         self.screenshot("ahu")
+        self.browser.set_window_size(1600, 1100)
 
-        # Bad input gets the command line's answer and changes nothing.
+        # Bad input gets the command line's answer, in the page's words, and
+        # changes nothing.
         self.type_into("supply-flow", "-5")
-        self.assertIn("Korrin ahu: --supply-flow: '-5' is negative; flows and pressures are 0 or more",
+        self.assertIn("Supply flow: '-5' is negative; flows and pressures are 0 or more",
                       self.messages())
         self.assertEqual(self.browser.find("#field-supply-flow").property("value"), "320")
 
@@ -229,6 +242,54 @@ class DialogPages(unittest.TestCase):
         self.assertEqual([i["text"] for i in view["lists"]["preHeater"] if i["chosen"]],
                          ["Electric heater"])
 
+    def check_result_tables(self):
+        # In a window 1280 pixels wide the results are tables, next to the
+        # inputs, without a horizontal scroll; the lines stay behind a fold.
+        self.browser.set_window_size(1280, 2300)
+        self.browser.wait_for(lambda: self.browser.script(
+            "return window.innerWidth <= 1280;"), "the narrower window")
+        self.assertTrue(self.browser.script(
+            "return document.documentElement.scrollWidth <= document.documentElement.clientWidth;"),
+            "the page scrolls sideways at 1280 pixels")
+        view = json.loads(self.command_line("ahu", "--json").stdout)
+        point = self.table("#operating-point")
+        self.assertEqual([row[0] for row in point[1:]], ["Supply", "Outdoor", "Extract", "Exhaust"])
+        self.assertEqual(point[0][1:3], ["Air flow (l/s)", "Pressure demand (Pa)"])
+        supply = point[1]
+        self.assertEqual(supply[1], "%.2f" % view["connections"]["supply"]["flow"])
+        self.assertEqual(supply[2], "%.2f" % view["connections"]["supply"]["pressureDemand"])
+        self.assertEqual(supply[3], str(view["operatingPoint"]["fanSpeed"]["supply"]).rstrip("0").rstrip("."))
+        self.assertEqual(supply[5], str(view["connections"]["supply"]["size"]))
+        sound = self.table("#sound-bands")
+        self.assertEqual(sound[0][1:], ["63 Hz", "125 Hz", "250 Hz", "500 Hz",
+                                        "1 kHz", "2 kHz", "4 kHz", "8 kHz"])
+        self.assertEqual(sound[1][1:], ["%d" % level for level in view["sound"]["supply"]])
+        self.assertEqual(sound[-1], ["A-weighted total", "%d dB(A)" % view["sound"]["totalA"]])
+        for css in ("#operating-point", "#sound-bands"):
+            self.assertTrue(self.browser.script(
+                "const t = document.querySelector(arguments[0]);"
+                "return t.getBoundingClientRect().right <= document.documentElement.clientWidth;", css),
+                css + " is cut off")
+        self.assertFalse(self.browser.script("return document.getElementById('results-lines').open;"))
+        # The diagrams are shown at about their own size, and larger on a click.
+        for name in ("fan", "sound"):
+            width = self.browser.script(
+                "return document.querySelector('#picture-' + arguments[0] + ' img')"
+                ".getBoundingClientRect().width;", name)
+            self.assertGreaterEqual(width, 700, name + " diagram too small to read")
+        self.browser.find("#picture-fan img").click()
+        self.assertTrue(self.browser.script(
+            "const e = document.getElementById('enlarged');"
+            "return !e.hidden && e.querySelector('img').getBoundingClientRect().width > 1000;"))
+        self.browser.find("#enlarged").click()
+        self.assertTrue(self.browser.script("return document.getElementById('enlarged').hidden;"))
+        # The state in the page's language; the view keeps its keyword.
+        self.choose("language", "Deutsch")
+        self.assertEqual(self.text_of("#selection"), "vollständig")
+        self.assertEqual(self.table("#operating-point")[1][0], "Zuluft")
+        self.choose("language", "English")
+        self.assertEqual(self.text_of("#selection"), "complete")
+
     def test_3_air_terminal_device(self):
         self.open("atd")
         self.choose("type", "LUMA-D")
@@ -246,7 +307,14 @@ class DialogPages(unittest.TestCase):
     def test_4_connection_part(self):
         self.open("cp")
         self.choose("type", "RDA75125")
+        # A length the model does not allow is held at its limit, and the
+        # page says so beside the field.
+        self.type_into("collar-length", "10")
+        note = self.text_of("#note-collar-length")
+        self.assertIn("10 mm typed is shorter than the model allows", note)
+        self.assertIn("held at the shortest", note)
         self.type_into("collar-length", "120")
+        self.assertNotIn("held at", self.text_of("#note-collar-length"))
         first = self.picture("preview")
         self.assertIsNotNone(first, "no model preview for the selected part")
         plugged = self.browser.find("#field-plug-P3").property("checked")

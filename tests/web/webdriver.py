@@ -113,6 +113,9 @@ class Browser:
     def call(self, method, path, body=None):
         return self._request(method, "/session/%s%s" % (self.session, path), body)
 
+    def set_window_size(self, width, height):
+        self.call("POST", "/window/rect", {"width": width, "height": height})
+
     def open(self, address):
         self.call("POST", "/url", {"url": address})
 

@@ -78,6 +78,7 @@
 
   // A dialog page: its name is the last part of the address.
   const dialog = location.pathname.split("/").filter(Boolean).pop();
+  document.body.classList.add("dialog-" + dialog);
   let form = null;
   let view = null;
   let queue = Promise.resolve();
@@ -204,6 +205,11 @@
     return control;
   }
 
+  // What the command says about a field's value beside it: the collar
+  // length the model holds ("held at the shortest") and its limits.
+  // (JSON pointers of the note, and of whether the value was corrected.)
+  const fieldNotes = {"collar-length": {note: "/collarLength/note", corrected: "/collarLength/corrected"}};
+
   function showInputs() {
     const inputs = document.getElementById("inputs");
     // The field being typed in keeps its text while another answer arrives.
@@ -217,6 +223,14 @@
       if (control.disabled) label.className = "disabled-label";
       inputs.appendChild(label);
       inputs.appendChild(control);
+      const notes = fieldNotes[field.option] || {};
+      const note = at(view, notes.note);
+      if (typeof note === "string" && note !== "") {
+        const corrected = at(view, notes.corrected) === true;
+        const shown = make("p", {id: "note-" + field.option, textContent: note});
+        shown.className = "field-note" + (corrected ? " corrected" : "");
+        inputs.appendChild(shown);
+      }
     }
     if (focused) {
       const again = document.getElementById(focused);
@@ -226,6 +240,10 @@
       }
     }
   }
+
+  // The states' words in the page's language; the view keeps the keywords.
+  const stateWords = {"complete": 23001, "incomplete": 23002, "no unit chosen": 23003,
+                      "no unit fits": 23004, "family no longer fits": 23005};
 
   // Whether the view shows a selected product, as the server judged it.
   let shownSelected = false;
@@ -243,7 +261,8 @@
       state = view.state || "";
       why = view.placementObstacles || [];
     }
-    selection.textContent = state;
+    selection.textContent = stateWords[state] ? text(stateWords[state], state) : state;
+    selection.dataset.state = state;
     selection.className = "selection " + (state === "complete" ? "complete" : shownSelected ? "incomplete" : "notselected");
     for (const reason of why) reasons.appendChild(make("li", {textContent: reason}));
 
@@ -253,6 +272,10 @@
       [identity.id, identity.deviceDescription || identity.familyNote || ""].filter(Boolean).join(" — ") : "";
 
     document.getElementById("results").textContent = shownSelected && view.results ? view.results.join("\n") : "";
+    // The unit's results read as tables; its lines stay behind a fold. The
+    // room-side results are a few lines, shown open.
+    document.getElementById("results-lines").open = dialog !== "ahu";
+    showResultTables(shownSelected && dialog === "ahu" ? view : null);
     const accessories = document.getElementById("accessories");
     clear(accessories);
     for (const item of (shownSelected && view.accessories) || []) {
@@ -265,6 +288,79 @@
     document.getElementById("database-message").textContent = view ? (view.databaseMessage || "") : "";
   }
 
+  // A number of the view as the text shows it: decimals fixed, a missing
+  // one as a dash.
+  function number(value, decimals) {
+    if (value === null || value === undefined) return "—";
+    return decimals === undefined ? String(value) : Number(value).toFixed(decimals);
+  }
+
+  function table(id, caption, head, rows) {
+    const body = make("tbody");
+    for (const row of rows) {
+      body.appendChild(make("tr", {}, row.map(function (cell, i) {
+        return make(i === 0 ? "th" : "td", {textContent: cell});
+      })));
+    }
+    return make("table", {id: id, className: "result-table"}, [
+      make("caption", {textContent: caption}),
+      make("thead", {}, [make("tr", {}, head.map(function (cell) { return make("th", {textContent: cell}); }))]),
+      body,
+    ]);
+  }
+
+  // The operating point per connection and the sound per octave band, from
+  // the view's numbers (docs/ahu-json.md).
+  function showResultTables(unit) {
+    const place = document.getElementById("result-tables");
+    clear(place);
+    if (!unit || !unit.connections || !unit.sound) return;
+    const flowUnit = unit.units.flow;
+    const pressureUnit = unit.units.pressure;
+    const pressureDecimals = pressureUnit === "in. wg." ? 3 : 2;
+    const sides = [["supply", 23056, "supply"], ["outdoor", 23057, "supply"],
+                   ["extract", 23058, "extract"], ["exhaust", 23059, "extract"]];
+    const point = unit.operatingPoint || {};
+    place.appendChild(table("operating-point", text(23047, "Operating point"), [
+      text(23048, "Connection"),
+      text(23049, "Air flow") + " (" + flowUnit + ")",
+      text(23050, "Pressure demand") + " (" + pressureUnit + ")",
+      text(23051, "Fan speed"), text(23052, "Voltage") + " (V)", text(23053, "Size (mm)"),
+    ], sides.map(function (side) {
+      const connection = unit.connections[side[0]];
+      return [text(side[1], side[0]), number(connection.flow, 2),
+              number(connection.pressureDemand, pressureDecimals),
+              number(point.fanSpeed && point.fanSpeed[side[2]]),
+              number(point.voltage && point.voltage[side[2]]), number(connection.size)];
+    })));
+    const bands = unit.sound.bandsHz.map(function (hz) { return hz >= 1000 ? hz / 1000 + " kHz" : hz + " Hz"; });
+    const rows = sides.concat([["surroundings", 23060]]).map(function (side) {
+      return [text(side[1], side[0])].concat(unit.sound[side[0]].map(function (level) { return number(level, 0); }));
+    });
+    rows.push([text(23055, "A-weighted total")].concat([number(unit.sound.totalA, 0) + " dB(A)"]));
+    const sound = table("sound-bands", text(23054, "Sound generation (dB)"), [""].concat(bands), rows);
+    const total = sound.querySelector("tbody tr:last-child td");
+    total.colSpan = bands.length;
+    total.className = "total";
+    place.appendChild(sound);
+  }
+
+  // A picture opened large over the page; a click anywhere closes it.
+  function enlarge(image) {
+    const view = document.getElementById("enlarged");
+    clear(view);
+    view.appendChild(make("img", {src: image.src, alt: image.alt}));
+    view.hidden = false;
+  }
+  document.getElementById("enlarged").addEventListener("click", function () {
+    const view = document.getElementById("enlarged");
+    view.hidden = true;
+    clear(view);
+  });
+  document.addEventListener("keydown", function (event) {
+    if (event.key === "Escape") document.getElementById("enlarged").click();
+  });
+
   const pictureTitles = {fan: 21011, sound: 21012, preview: 21013};
 
   function showPictures(addresses) {
@@ -274,7 +370,10 @@
       const figure = make("figure", {id: "picture-" + name});
       figure.appendChild(make("figcaption", {textContent: text(pictureTitles[name], name)}));
       if (addresses && addresses[name]) {
-        figure.appendChild(make("img", {src: addresses[name], alt: text(pictureTitles[name], name)}));
+        const image = make("img", {src: addresses[name], alt: text(pictureTitles[name], name),
+                                   title: text(23062, "Click for a larger view; click again to close.")});
+        image.addEventListener("click", function () { enlarge(image); });
+        figure.appendChild(image);
       } else {
         // A selected product without its picture: the messages say why.
         const why = shownSelected ? text(21059, "No picture: see the messages.") :
