@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs every Debian package the build, the tests, the benchmarks and the
-# fuzzers need. Safe to run again: packages already present are skipped.
+# fuzzers need; with --tests also Node and the pinned npm packages that only
+# the tests read with. Safe to run again: what is present is skipped.
 set -eu
 
 PACKAGES="
@@ -29,6 +30,16 @@ openssl
 python3
 "
 
+# Installs the Debian packages named in its arguments.
+apt_install() {
+    echo "setup: installing:$*"
+    SUDO=""
+    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -q
+    $SUDO apt-get install -y -q --no-install-recommends "$@"
+}
+
 missing=""
 for p in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -37,15 +48,15 @@ for p in $PACKAGES; do
 done
 
 if [ -n "$missing" ]; then
-    echo "setup: installing:$missing"
-    SUDO=""
-    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-    export DEBIAN_FRONTEND=noninteractive
-    $SUDO apt-get update -q
     # shellcheck disable=SC2086
-    $SUDO apt-get install -y -q --no-install-recommends $missing
+    apt_install $missing
 else
     echo "setup: all packages present"
+fi
+
+# What only the tests need: "setup.sh --tests".
+if [ "${1:-}" != "--tests" ]; then
+    exit 0
 fi
 
 # Node and npm for the IFC reader test (tests/output/webifc_check.js). A
@@ -56,16 +67,20 @@ node_missing=""
 command -v node >/dev/null 2>&1 || node_missing="$node_missing nodejs"
 command -v npm >/dev/null 2>&1 || node_missing="$node_missing npm"
 if [ -n "$node_missing" ]; then
-    echo "setup: installing:$node_missing"
-    SUDO=""
-    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-    export DEBIAN_FRONTEND=noninteractive
-    $SUDO apt-get update -q
     # shellcheck disable=SC2086
-    $SUDO apt-get install -y -q --no-install-recommends $node_missing
+    apt_install $node_missing
 fi
 
 # web-ifc at the version the lockfile pins, installed now so that the tests
-# never reach a registry while they run.
-echo "setup: installing the IFC reader (npm ci in tests/output)"
-(cd "$(dirname "$0")/../tests/output" && npm ci --no-audit --no-fund --loglevel=error)
+# never reach a registry while they run. A copy of the lockfile beside the
+# installed packages says what they were installed from: while it matches,
+# nothing is fetched again.
+readers="$(dirname "$0")/../tests/output"
+stamp="$readers/node_modules/.installed-from-package-lock.json"
+if cmp -s "$readers/package-lock.json" "$stamp"; then
+    echo "setup: the IFC reader is installed"
+else
+    echo "setup: installing the IFC reader (npm ci in tests/output)"
+    (cd "$readers" && npm ci --no-audit --no-fund --loglevel=error)
+    cp "$readers/package-lock.json" "$stamp"
+fi

@@ -8,7 +8,7 @@
 #      seed corpora (fuzz/run-campaign.sh runs the long campaign).
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh --tests
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
