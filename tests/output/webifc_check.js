@@ -17,7 +17,7 @@ const path = require("path");
 const modules = path.join(__dirname, "node_modules", "web-ifc");
 if (!fs.existsSync(modules)) {
   console.error("webifc_check: web-ifc is not installed in " + path.join(__dirname, "node_modules") +
-                "; run scripts/setup.sh, which runs npm ci there");
+                "; run scripts/setup.sh --tests, which runs npm ci there");
   process.exit(1);
 }
 const WebIFC = require(modules);
