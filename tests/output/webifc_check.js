@@ -8,7 +8,7 @@
 // is a port's location; the product's body gives web-ifc a mesh with
 // triangles. Prints what is wrong and exits 1, or exits 0.
 //
-// web-ifc is installed by scripts/setup.sh (npm ci beside this script), never
+// web-ifc is installed by scripts/setup.sh --tests (npm ci beside this script), never
 // while the tests run.
 "use strict";
 const fs = require("fs");
