@@ -39,7 +39,7 @@ const char* const kOptionKeys[] = {"EPH", "WPH", "EAH", "WAH", "SIL", "KAT"};
 
 struct Member {
   std::string name;
-  char side;                        // 'L' or 'R'
+  char side;                           // 'L' or 'R'
   std::map<std::string, int> options;  // key -> 0, 1 or 2 (absent: 0)
 };
 
@@ -122,7 +122,9 @@ class DemoMemberChoiceTest : public korrin_test::LibraryRecordTest {
     ASSERT_EQ(families_.size(), 7u);
   }
 
-  void Update() { ASSERT_EQ(library_->DlgVar_UpdateVar(record_.get(), false, false, false, true), 0); }
+  void Update() {
+    ASSERT_EQ(library_->DlgVar_UpdateVar(record_.get(), false, false, false, true), 0);
+  }
 
   // The members of the family in the reader's order, with the options of
   // their model parameters.
@@ -214,8 +216,8 @@ TEST_F(DemoMemberChoiceTest, TheChosenUnitHasWhatTheUserWantedAndNothingDeclined
       }
       if (fitting == nullptr) return;  // no unit of the family has it all
       const Member* unit = Find(members, chosen);
-      ASSERT_NE(unit, nullptr) << Describe(made) << ": no unit chosen, though "
-                               << fitting->name << " fits";
+      ASSERT_NE(unit, nullptr) << Describe(made) << ": no unit chosen, though " << fitting->name
+                               << " fits";
       EXPECT_EQ(Mismatches(*unit, made), std::vector<std::string>())
           << Describe(made) << ": " << chosen << " chosen, though " << fitting->name << " fits";
     });
@@ -234,8 +236,10 @@ TEST_F(DemoMemberChoiceTest, EveryUnitIsChosenForSomeChoicesOrAnotherOffersAllIt
     for (const Member& member : members) {
       if (chosen.count(member.name) != 0) continue;
       bool covered = false;
-      for (const std::string& name : chosen) covered = covered || OffersAllOf(*Find(members, name), member);
-      EXPECT_TRUE(covered) << member.name << " is never chosen, and no chosen unit offers all it offers";
+      for (const std::string& name : chosen)
+        covered = covered || OffersAllOf(*Find(members, name), member);
+      EXPECT_TRUE(covered) << member.name
+                           << " is never chosen, and no chosen unit offers all it offers";
     }
   }
 }

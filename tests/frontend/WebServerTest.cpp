@@ -252,6 +252,25 @@ TEST_F(WebServerTest, ASelectionStartedInTheBrowserContinuesOnTheCommandLine) {
   EXPECT_EQ(Change("ahu", {}).at("view").at("lists"), RunJson({"ahu"}).at("lists"));
 }
 
+TEST_F(WebServerTest, AnOptionBuiltInThoughDeclinedIsSaidOnThePage) {
+  StartServer();
+  const nlohmann::json answer = Change("ahu", {{"database-file", CompileBuiltInOptionsDatabase()},
+                                               {"unit", "KORRIN 990 QV"},
+                                               {"inspection-side", "right"},
+                                               {"pre-heater", "electric"},
+                                               {"ceiling-plate", "no"}});
+  ASSERT_EQ(answer.value("status", -1), 0) << answer.dump();
+  const std::vector<std::string> messages = answer.value("messages", std::vector<std::string>());
+  EXPECT_NE(std::find(messages.begin(), messages.end(),
+                      "Korrin ahu: KORRIN 990 QV R EH K has the ceiling mounting plate built in, "
+                      "although it was declined"),
+            messages.end())
+      << answer.dump();
+  const nlohmann::json& view = answer.at("view");
+  EXPECT_EQ(view.at("inputs").at("ceilingPlate"), false);
+  EXPECT_EQ(view.at("accessories").at(0).at("checked"), false) << "declined and ticked at once";
+}
+
 TEST_F(WebServerTest, PicturesFollowTheSelectionAndExportsDownload) {
   StartServer();
   nlohmann::json answer = Change("ahu", {{"supply-flow", "150"}, {"extract-flow", "140"}});
