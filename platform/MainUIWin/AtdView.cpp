@@ -6,6 +6,7 @@
 
 #include "MainUIWin/DialogControls.h"
 #include "MainUIWin/DialogView.h"
+#include "MainUIWin/RoomSideSystem.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ nlohmann::json AtdToJson(const AirTerminalDeviceDlgVar* record) {
   out["identity"] = IdentityToJson(record);
   out["identity"]["deviceDescription"] = ItemText(record->deviceDescription);
   out["identity"]["familyDescription"] = ItemText(record->familyDescription);
-  out["systemType"] = Value(record->VSelectedSystemType);
+  out["systemType"] = ShownSystemType(record);
   out["accessories"] = nlohmann::json::array();
   out["results"] = ResultsToJson(record->ResultsList);
   const std::vector<std::string> obstacles = PlacementObstacles(record);

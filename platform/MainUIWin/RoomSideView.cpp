@@ -8,6 +8,7 @@
 #include "MainUIWin/AtdView.h"
 #include "MainUIWin/DialogControls.h"
 #include "MainUIWin/DialogView.h"
+#include "MainUIWin/RoomSideSystem.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ nlohmann::json CommonJson(const Record* record, const Connections& connections,
   out["identity"] = IdentityToJson(record);
   out["identity"]["deviceDescription"] = ItemText(record->deviceDescription);
   out["identity"]["familyDescription"] = ItemText(record->familyDescription);
-  out["systemType"] = Value(record->VSelectedSystemType);
+  out["systemType"] = ShownSystemType(record);
   out["connections"] = ConnectionsToJson(connections);
   out["results"] = ResultsToJson(record->ResultsList);
   out["state"] = obstacle.empty() ? "complete" : "incomplete";
