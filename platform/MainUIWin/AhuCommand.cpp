@@ -156,8 +156,10 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
   AhuView view = {library, record.get(), &selection, units, &settings, {}};
   if (selection.UnitSelected()) {
     view.builtIn = FindBuiltInOptions(library, record.get());
-    const std::string builtIn = BuiltInOptionsSentence(record.get(), view.builtIn);
-    if (!builtIn.empty()) std::fprintf(stderr, "%s: %s\n", kPrefix, builtIn.c_str());
+    for (const std::string& sentence : {BuiltInOptionsSentence(record.get(), view.builtIn),
+                                        MissingOptionsSentence(record.get(), view.builtIn)}) {
+      if (!sentence.empty()) std::fprintf(stderr, "%s: %s\n", kPrefix, sentence.c_str());
+    }
   }
   if (args.Has("json")) {
     std::printf("%s\n", AhuToJson(view).dump(2, ' ', false,

@@ -288,6 +288,7 @@ nlohmann::json AhuToJson(const AhuView& view) {
     }
     out["accessories"] = nlohmann::json::array();
     out["builtInDeclined"] = nlohmann::json::array();
+    out["chosenMissing"] = nlohmann::json::array();
     out["results"] = nlohmann::json::array();
     return out;
   }
@@ -301,6 +302,11 @@ nlohmann::json AhuToJson(const AhuView& view) {
   }
   out["accessories"] = accessories;
   out["builtInDeclined"] = view.builtIn.declined;
+  nlohmann::json missing = nlohmann::json::array();
+  for (const MissingOption& option : view.builtIn.missing) {
+    missing.push_back({{"text", option.name}, {"inModelParameters", option.inModelParameters}});
+  }
+  out["chosenMissing"] = missing;
   out["operatingPoint"] = {
       {"fanSpeed",
        {{"supply", Computed(Value(record->RFanspeedSupply), 1)},
