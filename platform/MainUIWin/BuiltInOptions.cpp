@@ -59,7 +59,8 @@ BuiltInOptions FindBuiltInOptions(C_BLDll* library, const DlgVar* record) {
   if (parameters.empty()) return found;
   // The library carries the plate choice into the model parameters only
   // while the plate is offered among the accessories.
-  const bool plateOffered = record->Accessories != nullptr && record->Accessories[0].Text[0] != '\0';
+  const bool plateOffered =
+      record->Accessories != nullptr && record->Accessories[0].Text[0] != '\0';
   const bool plateChosen = record->lastCeilingWithoutMountingPlateSelection;
   const Option options[] = {
       {"EPH", record->VSelectedPreHeater == kElectricHeater, "electric pre-heater"},
@@ -79,9 +80,9 @@ BuiltInOptions FindBuiltInOptions(C_BLDll* library, const DlgVar* record) {
       library->GetQModelCharParam(parameters.c_str(), "TYP", &unitSide);
       library->GetQModelCharParam(carried.c_str(), "TYP", &modelSide);
       if (side != 0 && unitSide != side) {
-        found.missing.push_back({side == 'L' ? "inspection side on the left"
-                                             : "inspection side on the right",
-                                 modelSide == side});
+        found.missing.push_back(
+            {side == 'L' ? "inspection side on the left" : "inspection side on the right",
+             modelSide == side});
       }
       continue;
     }
@@ -105,8 +106,8 @@ BuiltInOptions FindBuiltInOptions(C_BLDll* library, const DlgVar* record) {
 std::string BuiltInOptionsSentence(const DlgVar* record, const BuiltInOptions& options) {
   if (options.declined.empty()) return "";
   const bool several = options.declined.size() > 1;
-  return ItemText(record->ID) + " has " + NameList(options.declined, "the ") + " built in, although " +
-         (several ? "they were" : "it was") + " declined";
+  return ItemText(record->ID) + " has " + NameList(options.declined, "the ") +
+         " built in, although " + (several ? "they were" : "it was") + " declined";
 }
 
 std::string MissingOptionsSentence(const DlgVar* record, const BuiltInOptions& options) {
@@ -130,8 +131,8 @@ std::string MissingOptionsSentence(const DlgVar* record, const BuiltInOptions& o
                 " has all the chosen options, so the last one examined is shown";
   }
   if (carried.size() == names.size()) {
-    sentence += std::string("; the model parameters carry ") + (several ? "them" : "it") +
-                " all the same";
+    sentence +=
+        std::string("; the model parameters carry ") + (several ? "them" : "it") + " all the same";
   } else if (!carried.empty()) {
     sentence += "; the model parameters carry " + NameList(carried, "the ") + " all the same";
   }
