@@ -41,7 +41,9 @@ std::vector<const AccessoryItem*> AccessoryItems(const DlgVar* record) {
 
 // The plate is the one accessory of a unit. The library ticks a built-in
 // plate even when the user declined it, and leaves it out of the model
-// parameters then; it is shown as the model parameters carry it.
+// parameters then; it is shown as the model parameters carry it. A plate
+// the unit does not have is never ticked, although the model parameters
+// carry it when it was chosen: the command says so.
 bool ShownTicked(const AhuView& view, const AccessoryItem* item) {
   return item->Checked != 0 && !view.builtIn.plateDeclined;
 }

@@ -25,7 +25,8 @@ struct AhuView {
 // The entered inputs, the lists with the current choices, the state of the
 // selection, and for a selected unit its identity, accessories, results and
 // the A-weighted total. A built-in plate that the user declined is shown
-// unticked, as the model parameters carry it; the command says why.
+// unticked, as the model parameters carry it, and a plate the unit does
+// not have is never ticked; the command says why.
 void PrintAhu(const AhuView& view);
 
 // The same as data.
