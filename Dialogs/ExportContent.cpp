@@ -51,13 +51,36 @@ std::string Joined(const std::string& first, const std::string& second) {
   return second.empty() ? first : first + ", " + second;
 }
 
+// A room-side product's ductwork system as the export carries it.
+struct ExportedSystem {
+  int id;    // 0: none
+  int type;  // TypeID of the system, -1: none
+};
+
+// The record's chosen system (the choice truncated to an ID) when its system
+// list offers that ID, else none: 0 with type -1, as a new record has. The
+// update rebuilds the list for the device's kind and the ductwork file but
+// keeps the choice, so an extract system chosen for an extract device stays
+// in the record of a supply device; the dialog then shows no system, and
+// the export says the same.
+template <class Record>
+ExportedSystem ChosenSystem(const Record& record) {
+  const int id = TruncatedToInt(record.VSelectedSystem);
+  for (const ComboListData* item = record.SystemList; item != nullptr && item->Value != NULLFLOAT;
+       ++item) {
+    if (TruncatedToInt(item->Value) == id) return {id, record.VSelectedSystemType};
+  }
+  return {0, -1};
+}
+
 // The attributes every room-side Block begins with.
 template <class Record>
 void SetRoomSideBlockStart(const ExportContext& context, xml::Element block, const Record& record,
                            int n) {
+  const ExportedSystem system = ChosenSystem(record);
   block.SetAttribute("id", Numbered(context, "Block", n));
-  block.SetAttribute("zk_system", TruncatedToInt(record.VSelectedSystem));
-  block.SetAttribute("zk_system_type", static_cast<int>(record.VSelectedSystemType));
+  block.SetAttribute("zk_system", system.id);
+  block.SetAttribute("zk_system_type", system.type);
   block.SetAttribute("IEditHeightAdjustment_MM", FixedFieldText(record.IEditHeightAdjustment_MM));
 }
 
@@ -93,8 +116,9 @@ ConnectionInputs RoomSideConnectionInputs(const Record& record) {
   ConnectionInputs inputs;
   inputs.modelParameters = FixedFieldText(record.qmdParams);
   inputs.airHandlingUnit = false;
-  inputs.systemIds[0] = TruncatedToInt(record.VSelectedSystem);
-  inputs.systemTypeIds[0] = record.VSelectedSystemType;
+  const ExportedSystem system = ChosenSystem(record);
+  inputs.systemIds[0] = system.id;
+  inputs.systemTypeIds[0] = system.type;
   return inputs;
 }
 

@@ -156,7 +156,14 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
   const AhuSelection selection =
       AssessSelection(library, record.get(), settings.unitFamily, *units.flow, *units.pressure);
   SetItemText(record->DatabaseMessage, databaseMessage);
-  const AhuView view = {library, record.get(), &selection, units, &settings};
+  AhuView view = {library, record.get(), &selection, units, &settings, {}};
+  if (selection.UnitSelected()) {
+    view.builtIn = FindBuiltInOptions(library, record.get());
+    for (const std::string& sentence : {BuiltInOptionsSentence(record.get(), view.builtIn),
+                                        MissingOptionsSentence(record.get(), view.builtIn)}) {
+      if (!sentence.empty()) std::fprintf(stderr, "%s: %s\n", kPrefix, sentence.c_str());
+    }
+  }
   if (args.Has("json")) {
     std::printf("%s\n", AhuToJson(view).dump(2, ' ', false,
                                            nlohmann::json::error_handler_t::replace).c_str());

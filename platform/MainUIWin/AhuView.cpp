@@ -34,6 +34,15 @@ std::vector<const AccessoryItem*> AccessoryItems(const DlgVar* record) {
   return items;
 }
 
+// The plate is the one accessory of a unit. The library ticks a built-in
+// plate even when the user declined it, and leaves it out of the model
+// parameters then; it is shown as the model parameters carry it. A plate
+// the unit does not have is never ticked, although the model parameters
+// carry it when it was chosen: the command says so.
+bool ShownTicked(const AhuView& view, const AccessoryItem* item) {
+  return item->Checked != 0 && !view.builtIn.plateDeclined;
+}
+
 // Text numbers of the labels of the text output (the command line's own
 // texts in the text database, in the language the record selects).
 const int kTextAirHandlingUnit = 10069;
@@ -240,7 +249,7 @@ void PrintAhu(const AhuView& view) {
   bool first = true;
   for (const AccessoryItem* item : accessories) {
     std::printf("%s [%c] %s\n", first ? Label(view, kTextAccessories).c_str() : PaddedLabel("").c_str(),
-                item->Checked ? 'x' : ' ', ItemText(item->Text).c_str());
+                ShownTicked(view, item) ? 'x' : ' ', ItemText(item->Text).c_str());
     first = false;
   }
 
@@ -294,6 +303,8 @@ nlohmann::json AhuToJson(const AhuView& view) {
       out[member] = nullptr;
     }
     out["accessories"] = nlohmann::json::array();
+    out["builtInDeclined"] = nlohmann::json::array();
+    out["chosenMissing"] = nlohmann::json::array();
     out["results"] = nlohmann::json::array();
     return out;
   }
@@ -301,9 +312,17 @@ nlohmann::json AhuToJson(const AhuView& view) {
   out["identity"] = IdentityToJson(record);
   nlohmann::json accessories = nlohmann::json::array();
   for (const AccessoryItem* item : AccessoryItems(record)) {
-    accessories.push_back({{"text", ItemText(item->Text)}, {"checked", item->Checked != 0}});
+    accessories.push_back({{"text", ItemText(item->Text)},
+                           {"checked", ShownTicked(view, item)},
+                           {"builtIn", view.builtIn.plate}});
   }
   out["accessories"] = accessories;
+  out["builtInDeclined"] = view.builtIn.declined;
+  nlohmann::json missing = nlohmann::json::array();
+  for (const MissingOption& option : view.builtIn.missing) {
+    missing.push_back({{"text", option.name}, {"inModelParameters", option.inModelParameters}});
+  }
+  out["chosenMissing"] = missing;
   out["operatingPoint"] = {
       {"fanSpeed",
        {{"supply", Computed(Value(record->RFanspeedSupply), 1)},

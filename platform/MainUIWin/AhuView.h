@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "MainUIWin/AhuInputs.h"
+#include "MainUIWin/BuiltInOptions.h"
 #include "MainUIWin/FrontEndSettings.h"
 #include "MainUIWin/UnitSelection.h"
 #include "korrin/C_BLDll.h"
@@ -18,11 +19,14 @@ struct AhuView {
   const AhuSelection* selection;
   AhuUnits units;
   const FrontEndSettings* settings;
+  BuiltInOptions builtIn;  // of the selected unit
 };
 
 // The entered inputs, the lists with the current choices, the state of the
 // selection, and for a selected unit its identity, accessories, results and
-// the A-weighted total.
+// the A-weighted total. A built-in plate that the user declined is shown
+// unticked, as the model parameters carry it, and a plate the unit does
+// not have is never ticked; the command says why.
 void PrintAhu(const AhuView& view);
 
 // The same as data.

@@ -4,7 +4,6 @@
 // the record after every change, show the result (and the device's preview
 // when asked), save the inputs for the next run and release the record's
 // lists.
-#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +22,7 @@
 #include "MainUIWin/LibrarySession.h"
 #include "MainUIWin/ModelPreview.h"
 #include "MainUIWin/RoomSideDialog.h"
+#include "MainUIWin/RoomSideSystem.h"
 
 namespace {
 
@@ -102,21 +102,6 @@ bool MissingFromDatabase(const AirTerminalDeviceDlgVar* record) {
          record->deviceNote[0] == 0;
 }
 
-// The system kept from an earlier run that the device's list does not offer
-// (another device type, another ductwork file): the dialog would show no
-// choice, so the user is told.
-void ReportStaleSystem(const AirTerminalDeviceDlgVar* record) {
-  const float chosen = record->VSelectedSystem;
-  if (chosen == 0.0f) return;
-  for (const ComboListData* item : ListItems(record->SystemList)) {
-    if (std::fabs(item->Value - chosen) < 0.0001f) return;
-  }
-  std::fprintf(stderr,
-               "%s: the ductwork system %g chosen before is not among the systems offered for "
-               "%s; choose one with --system\n",
-               kCommand, static_cast<double>(chosen), ItemText(record->ID).c_str());
-}
-
 }  // namespace
 
 int RunAtdCommand(const std::vector<std::string>& arguments) {
@@ -190,7 +175,7 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
                  "(record class %s)\n",
                  kCommand, ItemText(record->ID).c_str(), ItemText(record->ClassID).c_str());
   }
-  ReportStaleSystem(record.get());
+  ReportStaleSystem(record.get(), kCommand);
   if (!preview.Write(library, &C_BLDll::GetAirTerminalDeviceViewTransform, record.get(),
                      kCommand)) {
     return kExitFailure;

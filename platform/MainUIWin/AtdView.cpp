@@ -8,6 +8,7 @@
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/FrontEndTexts.h"
 #include "MainUIWin/RoomSideText.h"
+#include "MainUIWin/RoomSideSystem.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ nlohmann::json AtdToJson(C_BLDll* library, const AirTerminalDeviceDlgVar* record
   out["identity"] = IdentityToJson(record);
   out["identity"]["deviceDescription"] = ItemText(record->deviceDescription);
   out["identity"]["familyDescription"] = ItemText(record->familyDescription);
-  out["systemType"] = Value(record->VSelectedSystemType);
+  out["systemType"] = ShownSystemType(record);
   out["accessories"] = nlohmann::json::array();
   out["results"] = ResultsToJson(record->ResultsList);
   const std::vector<std::string> obstacles = PlacementObstacles(library, record);

@@ -98,6 +98,13 @@ void PrintChoiceList(const std::string& title, const ComboListData* list, float 
   }
 }
 
+bool ListOffers(const ComboListData* list, float chosen) {
+  for (const ComboListData* item : ListItems(list)) {
+    if (IsChosen(item->Value, chosen)) return true;
+  }
+  return false;
+}
+
 nlohmann::json ListToJson(const ComboListData* list, float chosen) {
   nlohmann::json items = nlohmann::json::array();
   for (const ComboListData* item : ListItems(list)) {

@@ -17,6 +17,9 @@ const int kResultTabStop = 10;
 
 // The items of a list (up to its terminator); a null list is empty.
 std::vector<const ComboListData*> ListItems(const ComboListData* list);
+// True when an item of the list has the chosen value (the library's
+// tolerance), as the lists show a choice.
+bool ListOffers(const ComboListData* list, float chosen);
 // The text of a fixed-width item field.
 std::string ItemText(const char* field, std::size_t width);
 // The same for a field given as an array, whose size is its width.

@@ -26,6 +26,7 @@
 #include "MainUIWin/LibrarySession.h"
 #include "MainUIWin/ModelPreview.h"
 #include "MainUIWin/RoomSideDialog.h"
+#include "MainUIWin/RoomSideSystem.h"
 
 template <class Record>
 struct RoomSideCommand {
@@ -119,6 +120,7 @@ int RunRoomSideCommand(const std::vector<std::string>& arguments,
     std::fprintf(stderr, "%s: %s; nothing was saved\n", kind.command, error.c_str());
     return kExitFailure;
   }
+  ReportStaleSystem(record.get(), kind.command);
 
   if (!preview.Write(library, kind.slots.viewTransform, record.get(), kind.command)) {
     return kExitFailure;

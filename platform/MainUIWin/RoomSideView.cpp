@@ -10,6 +10,7 @@
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/FrontEndTexts.h"
 #include "MainUIWin/RoomSideText.h"
+#include "MainUIWin/RoomSideSystem.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ nlohmann::json CommonJson(const Record* record, const Connections& connections,
   out["identity"] = IdentityToJson(record);
   out["identity"]["deviceDescription"] = ItemText(record->deviceDescription);
   out["identity"]["familyDescription"] = ItemText(record->familyDescription);
-  out["systemType"] = Value(record->VSelectedSystemType);
+  out["systemType"] = ShownSystemType(record);
   out["connections"] = ConnectionsToJson(connections);
   out["results"] = ResultsToJson(record->ResultsList);
   out["state"] = obstacle.empty() ? "complete" : "incomplete";

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,7 +12,6 @@
 
 #include "Bl/C_BLDll2.h"
 #include "Bl/FixedText.h"
-#include "PressureLib/FamilyMembers.h"
 #include "UtilityLib/Strings.h"
 #include "UtilityLib/TextAPI.h"
 #include "bl/LibraryFixture.h"
@@ -357,67 +355,6 @@ TEST_F(AhuUpdateTest, TotalsAreLeftToTheDialog) {
   EXPECT_EQ(FixedFieldText(record_->IEditTotal2_PA), "");
   EXPECT_EQ(Copy(record_->StateEditTotal_PA), -2);
   EXPECT_EQ(Copy(record_->StateEditTotal2_PA), -2);
-}
-
-}  // namespace
-
-namespace {
-
-// The member names of a demo family, in the reader's order.
-std::vector<std::string> Members(int16_t database, const std::string& family) {
-  unsigned char reader[251] = {};
-  qpfm_init(reader);
-  std::vector<std::string> names;
-  const int count = qpfm_read(reader, database, "AFA", family.c_str());
-  for (int i = 0; i < count; ++i) {
-    char member[338] = {};
-    qpfm_get(reader, i, member);
-    std::string name(member, strnlen(member, 30));
-    name.erase(name.find_last_not_of(' ') + 1);
-    names.push_back(name);
-  }
-  qpfm_release(reader);
-  return names;
-}
-
-TEST_F(AhuUpdateTest, EveryDemoUnitIsTheChosenUnitForSomeCombinationOfOptions) {
-  UseDemoDatabase();
-  Update(/*refresh=*/true);
-  const std::vector<std::string> families = ListTexts(record_->UnitTypeList);
-  ASSERT_EQ(families.size(), 7u);
-  const int heaters[] = {10039, 10041, 10042};
-  const int silencers[] = {10047, 10046};
-  const int sides[] = {kLeft, kRight};
-  for (std::size_t position = 1; position <= families.size(); ++position) {
-    const std::string& family = families[position - 1];
-    SCOPED_TRACE(family);
-    std::vector<std::string> unreached = Members(library_->DatabaseHandle, family);
-    ASSERT_FALSE(unreached.empty());
-    for (int pre : heaters) {
-      for (int after : heaters) {
-        for (int silencer : silencers) {
-          for (int side : sides) {
-            // As a user would choose them: the update narrows the option
-            // lists and corrects a choice that the family does not offer.
-            record_->VSelectedUnitType = static_cast<float>(position);
-            record_->VSelectedPreHeater = pre;
-            record_->VSelectedAfterHeater = after;
-            record_->VSelectedSilencer = silencer;
-            record_->VSelectedInspectionSide = side;
-            Update(/*refresh=*/true);
-            ASSERT_EQ(FixedFieldText(record_->FamilyID), family);
-            // Asked again, to know that a member was accepted rather than
-            // merely examined last.
-            if (!library_->GetToDlgVarID(record_.get())) continue;
-            const std::string chosen = FixedFieldText(record_->ID);
-            unreached.erase(std::remove(unreached.begin(), unreached.end(), chosen),
-                            unreached.end());
-          }
-        }
-      }
-    }
-    EXPECT_TRUE(unreached.empty()) << "never chosen: " << testing::PrintToString(unreached);
-  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,10 +54,25 @@ class ExportTest : public LibraryTest {
     path_ = directory_ + "/product.xml";
   }
 
+  void TearDown() override {
+    for (ComboListData*& list : systemLists_) library_->FreeComboListData(&list);
+    LibraryTest::TearDown();
+  }
+
   template <class Record>
   ExportedFile Export(Record* record) {
     EXPECT_EQ(library_->ExportToACAD(path_.c_str(), record), 0);
     return ReadExport(path_);
+  }
+
+  // Gives a room-side record the system list an update builds, with the
+  // systems of these IDs; the list lives until the test ends.
+  template <class Record>
+  void OfferSystems(Record* record, std::initializer_list<int> ids) {
+    ComboListData* list = nullptr;
+    for (int id : ids) library_->InsertComboListDataItem(&list, id, 0, "SYSTEM");
+    systemLists_.push_back(list);
+    record->SystemList = list;
   }
 
   // An air handling unit on model POINTS with these parameters.
@@ -68,6 +84,7 @@ class ExportTest : public LibraryTest {
 
   std::string directory_;
   std::string path_;
+  std::vector<ComboListData*> systemLists_;
 };
 
 TEST_F(ExportTest, BadArgumentsAreRefusedInOrderBeforeAnythingIsBuilt) {
@@ -278,6 +295,7 @@ TEST_F(ExportTest, RoomSideConnectionsAreSupplyWithSoundFromTheSecondPointOn) {
     Identify(box.get(), "AXW", "PART", c.parameters);
     box->VSelectedSystem = 2.9f;
     box->VSelectedSystemType = 0;
+    OfferSystems(box.get(), {1, 2});
     const float attenuation[10] = {1, 2, 3, 4, 5, 6, 7, 8.6f, 0, 0};
     std::memcpy(static_cast<void*>(&box->RSoundAttenuation_dB), attenuation, sizeof(attenuation));
     ExportedFile file = Export(box.get());
@@ -369,6 +387,7 @@ TEST_F(ExportTest, AirTerminalDeviceAttributesFollowItsRecord) {
     device->ConnectionOrientationLRUDValue = c.orientation;
     device->VSelectedSystem = 1.0f;
     device->VSelectedSystemType = 0;
+    OfferSystems(device.get(), {1});
     ExportedFile file = Export(device.get());
     EXPECT_EQ(file.block,
               std::string("Block id=Block1 zk_system=1 zk_system_type=0 IEditHeightAdjustment_MM=0 ") +
@@ -407,6 +426,7 @@ TEST_F(ExportTest, PartAndBoxJoinTheirTextsAndTheBoxAddsItsAttenuation) {
     CopyFixedText(part->IEditHeightAdjustment_MM, "150");
     part->VSelectedSystem = 4.5f;
     part->VSelectedSystemType = 1;
+    OfferSystems(part.get(), {4});
     ExportedFile file = Export(part.get());
     EXPECT_EQ(file.block,
               std::string("Block id=Block1 zk_system=4 zk_system_type=1 IEditHeightAdjustment_MM=150\n"
@@ -425,7 +445,7 @@ TEST_F(ExportTest, PartAndBoxJoinTheirTextsAndTheBoxAddsItsAttenuation) {
   std::memcpy(static_cast<void*>(&box->RSoundAttenuation_dB), attenuation, sizeof(attenuation));
   ExportedFile file = Export(box.get());
   EXPECT_EQ(file.block,
-            "Block id=Block1 zk_system=0 zk_system_type=0 IEditHeightAdjustment_MM=\n"
+            "Block id=Block1 zk_system=0 zk_system_type=-1 IEditHeightAdjustment_MM=\n"
             "  QPDClass=AXW\n"
             "  Name[Distribution box|]=PART\n"
             "  Description[Description|]=Box\n"

@@ -26,6 +26,18 @@ std::string CompileMarkerDatabase(const std::string& code, const std::string& he
   return CompileProductFixture(source, "products.qpd");
 }
 
+std::string CompileBuiltInOptionsDatabase() {
+  return CompileProductFixture(R"({"format": "korrin-products/1", "records": [
+    {"class": "000", "key": "FILEHEADER", "attributes": {"1503": {"text": "Korrin"}}},
+    {"class": "AFA", "key": "KORRIN 990 QV", "attributes": {"1150": {"int32": [2]},
+     "1505": {"text": "KORRIN 990 QV"}}, "members": ["KORRIN 990 QV L", "KORRIN 990 QV R EH K"]},
+    {"class": "AFA", "key": "KORRIN 990 QV L", "attributes": {"1150": {"int32": [1]},
+     "1507": {"text": "TYP=L;SIL=2;EPH=0;WPH=0;EAH=0;WAH=0;KAT=0;D=160;"}}},
+    {"class": "AFA", "key": "KORRIN 990 QV R EH K", "attributes": {"1150": {"int32": [1]},
+     "1507": {"text": "TYP=R;SIL=0;EPH=1;WPH=0;EAH=0;WAH=0;KAT=1;D=160;"}}}]})",
+                               "products.qpd");
+}
+
 std::vector<std::string> Texts(const nlohmann::json& list) {
   std::vector<std::string> texts;
   if (!list.is_array()) return texts;

@@ -33,6 +33,12 @@ extern const std::vector<std::string> kDemoFamilies;
 // (product code code) of one unit; returns its path in a fresh directory.
 std::string CompileMarkerDatabase(const std::string& code, const std::string& header = "Korrin");
 
+// A product database with one family, KORRIN 990 QV: the left-hand unit
+// KORRIN 990 QV L without heater or plate, then the right-hand unit
+// KORRIN 990 QV R EH K with the electric pre-heater and the ceiling
+// mounting plate built in. Returns its path in a fresh directory.
+std::string CompileBuiltInOptionsDatabase();
+
 // The "text" members of a JSON list of the program.
 std::vector<std::string> Texts(const nlohmann::json& list);
 

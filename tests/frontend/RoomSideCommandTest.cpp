@@ -12,6 +12,7 @@
 
 #include "frontend/ManualExamples.h"
 #include "frontend/ProgramFixture.h"
+#include "support/DuctworkFixture.h"
 #include "support/TestEnvironment.h"
 
 namespace korrin_test {
@@ -146,6 +147,47 @@ void ExpectManualExamples(const std::string& command,
     const ProcessResult result = run(example.arguments);
     EXPECT_EQ(AsShownInTheManual(result.output + result.errors), example.shown)
         << example.arguments[1];
+  }
+}
+
+TEST_F(RoomSideCommandTest, ASystemNoLongerOfferedIsShownAndExportedAsNone) {
+  const std::string without = WriteSampleProjectWithout({2, 12});
+  const struct {
+    const char* kind;
+    Strings choose;  // chooses the system
+    Strings change;  // makes the list no longer offer it
+    const char* product;
+  } cases[] = {
+      {"atd", {"--type", "extract", "--system", "12"}, {"--type", "supply"}, "LUMA-D"},
+      {"cp", {"--system", "2"}, {"--ductwork-file", without}, "RDA75101"},
+      {"box", {"--system", "12"}, {"--ductwork-file", without}, "RDK 12575/6, H=160"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Strings choose = {c.kind, "--ductwork-file", SampleProject()};
+    choose.insert(choose.end(), c.choose.begin(), c.choose.end());
+    ASSERT_EQ(Run(choose).exitCode, 0);
+
+    const std::string exported = MakeTempDir("export") + "/product.xml";
+    Strings change = {c.kind, "--export", exported, "--json"};
+    change.insert(change.end(), c.change.begin(), c.change.end());
+    const ProcessResult result = Run(change);
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const std::string system = c.choose.back();
+    const std::string message = std::string("Korrin ") + c.kind + ": the ductwork system " +
+                                system + " chosen before is not among the systems offered for " +
+                                c.product + "; choose one with --system\n";
+    EXPECT_TRUE(Contains(result.errors, message)) << result.errors;
+    const nlohmann::json json = nlohmann::json::parse(result.output);
+    EXPECT_EQ(json.at("systemType"), -1);
+    for (const nlohmann::json& item : json.at("lists").at("system")) {
+      EXPECT_FALSE(item.at("chosen").get<bool>()) << item.dump();
+    }
+    const std::string file = ReadFile(exported);
+    EXPECT_TRUE(Contains(file, "zk_system=\"0\" zk_system_type=\"-1\"")) << file;
+    EXPECT_FALSE(Contains(file, "zk_system=\"" + system + "\"")) << file;
+    const ProcessResult text = Run({c.kind});
+    EXPECT_FALSE(Contains(text.output, "* " + system + " ")) << text.output;
   }
 }
 

@@ -281,6 +281,45 @@ TEST_F(WebServerTest, ASelectionStartedInTheBrowserContinuesOnTheCommandLine) {
   EXPECT_EQ(Change("ahu", {}).at("view").at("lists"), RunJson({"ahu"}).at("lists"));
 }
 
+TEST_F(WebServerTest, AnOptionOfTheUnitUnlikeTheChoicesIsSaidOnThePage) {
+  StartServer();
+  const std::string database = CompileBuiltInOptionsDatabase();
+  const struct {
+    const char* side;
+    const char* preHeater;
+    bool plate;
+    std::string message;
+    const char* member;  // the JSON member that names the option
+  } cases[] = {
+      {"right", "electric", false,
+       "Korrin ahu: KORRIN 990 QV R EH K has the ceiling mounting plate built in, although it was "
+       "declined",
+       "builtInDeclined"},
+      {"left", "none", true,
+       "Korrin ahu: KORRIN 990 QV L has no ceiling mounting plate, although it was chosen; the "
+       "model parameters carry it all the same",
+       "chosenMissing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.member);
+    const nlohmann::json answer = Change("ahu", {{"database-file", database},
+                                                 {"unit", "KORRIN 990 QV"},
+                                                 {"inspection-side", c.side},
+                                                 {"pre-heater", c.preHeater},
+                                                 {"ceiling-plate", c.plate ? "yes" : "no"}});
+    ASSERT_EQ(answer.value("status", -1), 0) << answer.dump();
+    const std::vector<std::string> messages =
+        answer.value("messages", std::vector<std::string>());
+    EXPECT_NE(std::find(messages.begin(), messages.end(), c.message), messages.end())
+        << answer.dump();
+    const nlohmann::json& view = answer.at("view");
+    EXPECT_EQ(view.at("inputs").at("ceilingPlate"), c.plate);
+    EXPECT_EQ(view.at(c.member).size(), 1u) << view.dump();
+    EXPECT_EQ(view.at("accessories").at(0).at("checked"), false)
+        << "the plate is ticked on a unit that has it declined, or that does not have it";
+  }
+}
+
 TEST_F(WebServerTest, PicturesFollowTheSelectionAndExportsDownload) {
   StartServer();
   nlohmann::json answer = Change("ahu", {{"supply-flow", "150"}, {"extract-flow", "140"}});
