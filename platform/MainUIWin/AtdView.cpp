@@ -7,8 +7,8 @@
 #include "MainUIWin/DialogControls.h"
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/FrontEndTexts.h"
-#include "MainUIWin/RoomSideText.h"
 #include "MainUIWin/RoomSideSystem.h"
+#include "MainUIWin/RoomSideText.h"
 
 namespace {
 
