@@ -215,18 +215,18 @@ TEST_F(AhuCommandTest, JsonNumbersAreRoundedAsTheTextShowsThem) {
 }
 
 TEST_F(AhuCommandTest, ANegativeComputedPressureDemandIsANumber) {
-  // KORRIN 415 QC delivers 204.43 Pa at 150 l/s on its step 6: an outdoor
-  // pressure of 205 Pa, within the step's tolerance, leaves the supply fan
-  // a demand of -0.57 Pa.
+  // KORRIN 415 QC R delivers 215.22 Pa at 150 l/s on its step 6: an
+  // outdoor pressure of 216 Pa, within the step's tolerance, leaves the
+  // supply fan a demand of -0.78 Pa.
   const nlohmann::json json =
       RunJson({"ahu", "--supply-flow", "150", "--extract-flow", "140", "--outdoor-pressure",
-               "205", "--supply-pressure", "0", "--extract-pressure", "100",
+               "216", "--supply-pressure", "0", "--extract-pressure", "100",
                "--exhaust-pressure", "50", "--height", "0", "--unit", "KORRIN 415 QC"});
   ASSERT_EQ(json["selection"]["state"], "complete");
   ASSERT_TRUE(json["connections"]["supply"]["pressureDemand"].is_number())
       << json["connections"].dump();
   EXPECT_LT(json["connections"]["supply"]["pressureDemand"].get<double>(), 0.0);
-  EXPECT_EQ(json["connections"]["outdoor"]["pressureDemand"], 205.0);
+  EXPECT_EQ(json["connections"]["outdoor"]["pressureDemand"], 216.0);
   EXPECT_GT(json["connections"]["extract"]["pressureDemand"].get<double>(), 0.0);
   // The results lines show a demand of 0 or less as N/A.
   const Strings results = json["results"].get<Strings>();

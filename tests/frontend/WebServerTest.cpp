@@ -292,11 +292,11 @@ TEST_F(WebServerTest, AnOptionOfTheUnitUnlikeTheChoicesIsSaidOnThePage) {
     const char* member;  // the JSON member that names the option
   } cases[] = {
       {"right", "electric", false,
-       "Korrin ahu: KORRIN 990 QV R EH K has the ceiling mounting plate built in, although it was "
+       "KORRIN 990 QV R EH K has the ceiling mounting plate built in, although it was "
        "declined",
        "builtInDeclined"},
       {"left", "none", true,
-       "Korrin ahu: KORRIN 990 QV L has no ceiling mounting plate, although it was chosen; the "
+       "KORRIN 990 QV L has no ceiling mounting plate, although it was chosen; the "
        "model parameters carry it all the same",
        "chosenMissing"},
   };
