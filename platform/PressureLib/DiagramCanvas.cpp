@@ -203,7 +203,7 @@ void DrawInfoBox(cairo_t* cr, const Plot& plot, double fontSize,
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
       } else if (line.swatch == kLineSwatch) {
-        cairo_set_line_width(cr, fontSize * 0.24);
+        cairo_set_line_width(cr, fontSize * 0.36);
         Line(cr, x, y, x + swatch, y);
         cairo_stroke(cr);
       } else if (line.swatch == kFlowSwatch) {

@@ -161,7 +161,7 @@ void DrawCurves(cairo_t* cr, const FanDiagram& d, const Plot& plot, const Operat
     const FanStep& step = d.steps[i];
     const bool running = point.valid && static_cast<int>(i) == point.step;
     SetColour(cr, StepColour(static_cast<int>(i)));
-    cairo_set_line_width(cr, running ? font * 0.24 : font * 0.14);
+    cairo_set_line_width(cr, running ? font * 0.36 : font * 0.14);
     TraceCurve(cr, plot, step.FirstFlow(), step.LastFlow(),
                [&](double q) { return ShownPressure(d, step, q); });
     cairo_stroke(cr);
@@ -186,12 +186,13 @@ void DrawCurves(cairo_t* cr, const FanDiagram& d, const Plot& plot, const Operat
 
 // A flow alone is a dashed line across the plot at that flow.
 void DrawFlowLine(cairo_t* cr, const Plot& plot, const OperatingPoint& point, double font) {
-  const double x = plot.X(point.flow);
-  const double dashes[] = {font * 0.2, font * 0.15};
+  // Whole pixels, so the line stays dark and sharp.
+  const double x = std::round(plot.X(point.flow));
+  const double dashes[] = {font * 0.3, font * 0.2};
   cairo_save(cr);
   cairo_set_dash(cr, dashes, 2, 0);
   SetColour(cr, kInk);
-  cairo_set_line_width(cr, 1.5);
+  cairo_set_line_width(cr, 2);
   cairo_move_to(cr, x, plot.area.bottom);
   cairo_line_to(cr, x, plot.area.top);
   cairo_stroke(cr);
