@@ -8,6 +8,7 @@
 #include "MainUIWin/DialogControls.h"
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/Notices.h"
+#include "PressureLib/FlowData.h"
 #include "UtilityLib/TextAPI.h"
 
 namespace {
@@ -150,11 +151,26 @@ std::string SelectionText(const AhuSelection& selection) {
   return text;
 }
 
-// Sound levels are shown as whole decibels.
+// Sound levels are shown as whole decibels, rounded as the results text and
+// the diagrams print them ("%.0f"), so the three always agree.
+double WholeDecibels(double level) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "%.0f", level);
+  return std::strtod(text, nullptr);
+}
+
 nlohmann::json SpectrumArray(const void* spectrum) {
   nlohmann::json bands = nlohmann::json::array();
-  for (float level : SpectrumBands(spectrum)) bands.push_back(Rounded(level, 0));
+  for (float level : SpectrumBands(spectrum)) bands.push_back(WholeDecibels(level));
   return bands;
+}
+
+// The A-weighted total of a connection's spectrum, as its sound diagram
+// shows it; null when the connection has no sound (no operating point).
+nlohmann::json TotalA(const void* spectrum) {
+  const std::vector<float> bands = SpectrumBands(spectrum);
+  const float total = qpca_LpA(bands.data());
+  return total > 0 ? nlohmann::json(WholeDecibels(total)) : nlohmann::json(nullptr);
 }
 
 // -1 marks a value the library did not compute.
@@ -331,7 +347,12 @@ nlohmann::json AhuToJson(const AhuView& view) {
       {"extract", SpectrumArray(record->RSoundGenerationExtract_dB)},
       {"exhaust", SpectrumArray(record->RSoundGenerationExhaust_dB)},
       {"surroundings", SpectrumArray(record->RSoundGenerationSurround_dB)},
-      {"totalA", Rounded(Value(record->RSoundGenerationTotal_dB), 0)},
+      {"totalA", WholeDecibels(Value(record->RSoundGenerationTotal_dB))},
+      {"connectionTotalsA",
+       {{"supply", TotalA(record->RSoundGenerationSupply_dB)},
+        {"outdoor", TotalA(record->RSoundGenerationOutdoor_dB)},
+        {"extract", TotalA(record->RSoundGenerationExtract_dB)},
+        {"exhaust", TotalA(record->RSoundGenerationExhaust_dB)}}},
   };
   out["results"] = ResultLines(view);
   return out;
