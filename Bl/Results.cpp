@@ -63,7 +63,6 @@ std::string FanSpeedText(double speed) {
 
 std::string VoltageText(double voltage) { return voltage < 0 ? "N/A  " : Line("%.0f", voltage); }
 
-
 // Appends the lines to the list with the values 1, 2, 3 ...
 class ResultsWriter {
  public:

@@ -11,11 +11,11 @@
 // The front-ends draw the whole selected point through the same code
 // (Graphics/SelectedPointDiagrams.h): only PressureLib's settings for the
 // point's pressure, step, spectrum and presentation are added.
-#include "Graphics/SelectedPointDiagrams.h"
 #include "PressureLib/Diagrams.h"
 
 #include "Bl/C_BLDll2.h"
 #include "Bl/LibraryModule.h"
+#include "Graphics/SelectedPointDiagrams.h"
 #include "ProductDbLib/ProductDb.h"
 #include "UtilityLib/Drawing.h"
 #include "win32/DeviceContext.h"
@@ -80,10 +80,10 @@ struct DrawingRequest {
   int left, top, width, height;
   const char* recordClass;
   const char* recordKey;
-  bool classRequired;
-  float flow;
-  float pressure;
-  const PointSettings* settings;  // null on the slots' route
+  bool classRequired = false;
+  float flow = 0;
+  float pressure = 0;                       // 0: not given
+  const PointSettings* settings = nullptr;  // null on the slots' route
 };
 
 // Everything around PressureLib's sequence, the same for both diagrams and
@@ -141,8 +141,8 @@ int DrawSound(const C_BLDll2& library, const DrawingRequest& request) {
       L2dg_set_step(r.settings->step);
       L2dg_set_spectrum(r.settings->spectrum);
     }
-    const int result =
-        L2dg_init(LibraryModuleHandle(), library.DatabaseHandle, record, 0, r.flow, r.pressure, 0, 0);
+    const int result = L2dg_init(LibraryModuleHandle(), library.DatabaseHandle, record, 0, r.flow,
+                                 r.pressure, 0, 0);
     if (result >= 0) {
       L2dg_resize(r.left, r.top, r.left + r.width, r.top + r.height);
       L2dg_create_drawing_tools();
@@ -159,21 +159,18 @@ int DrawSound(const C_BLDll2& library, const DrawingRequest& request) {
 int C_BLDll2::DrawDiagram(KorrinDeviceContext hdc, void* imageTarget, int left, int top, int width,
                           int height, const char* recordClass, const char* recordKey,
                           double operatingPoint, bool pressureTypeFlag) {
-  // The slot knows the flow only: the pressure goes as 0, "not given".
-  const DrawingRequest request = {hdc,       imageTarget, left,  top,
-                                  width,     height,      recordClass, recordKey,
-                                  false,     static_cast<float>(operatingPoint),
-                                  0.0f,      nullptr};
+  // The slot knows the flow only: the pressure stays 0, "not given".
+  DrawingRequest request = {hdc, imageTarget, left, top, width, height, recordClass, recordKey};
+  request.flow = static_cast<float>(operatingPoint);
   return DrawFan(*this, request, pressureTypeFlag);
 }
 
 int C_BLDll2::DrawL2Diagram(KorrinDeviceContext hdc, void* imageTarget, int left, int top,
                             int width, int height, const char* recordClass, const char* recordKey,
                             double operatingPoint) {
-  const DrawingRequest request = {hdc,       imageTarget, left,  top,
-                                  width,     height,      recordClass, recordKey,
-                                  true,      static_cast<float>(operatingPoint),
-                                  0.0f,      nullptr};
+  DrawingRequest request = {hdc, imageTarget, left, top, width, height, recordClass, recordKey};
+  request.classRequired = true;
+  request.flow = static_cast<float>(operatingPoint);
   return DrawSound(*this, request);
 }
 
@@ -183,22 +180,23 @@ int KorrinDrawFanDiagramAt(C_BLDll* library, KorrinDeviceContext hdc, void* imag
                            const DiagramPresentation* presentation) {
   if (library == nullptr) return -1;
   const PointSettings settings = {presentation, point.step, point.spectrum};
-  const DrawingRequest request = {hdc,       imageTarget, left,  top,
-                                  width,     height,      recordClass, recordKey,
-                                  false,     static_cast<float>(point.flow),
-                                  static_cast<float>(point.pressure), &settings};
+  DrawingRequest request = {hdc, imageTarget, left, top, width, height, recordClass, recordKey};
+  request.flow = static_cast<float>(point.flow);
+  request.pressure = static_cast<float>(point.pressure);
+  request.settings = &settings;
   return DrawFan(static_cast<const C_BLDll2&>(*library), request, true);
 }
 
-int KorrinDrawSoundDiagramAt(C_BLDll* library, KorrinDeviceContext hdc, void* imageTarget,
-                             int left, int top, int width, int height, const char* recordClass,
+int KorrinDrawSoundDiagramAt(C_BLDll* library, KorrinDeviceContext hdc, void* imageTarget, int left,
+                             int top, int width, int height, const char* recordClass,
                              const char* recordKey, const SelectedPoint& point,
                              const DiagramPresentation* presentation) {
   if (library == nullptr) return -1;
   const PointSettings settings = {presentation, point.step, point.spectrum};
-  const DrawingRequest request = {hdc,       imageTarget, left,  top,
-                                  width,     height,      recordClass, recordKey,
-                                  true,      static_cast<float>(point.flow),
-                                  static_cast<float>(point.pressure), &settings};
+  DrawingRequest request = {hdc, imageTarget, left, top, width, height, recordClass, recordKey};
+  request.classRequired = true;
+  request.flow = static_cast<float>(point.flow);
+  request.pressure = static_cast<float>(point.pressure);
+  request.settings = &settings;
   return DrawSound(static_cast<const C_BLDll2&>(*library), request);
 }

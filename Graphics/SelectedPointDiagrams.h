@@ -17,10 +17,10 @@
 
 // The operating point of the supply fan as the selection's results give it.
 struct SelectedPoint {
-  double flow;      // supply flow, l/s
-  double pressure;  // the supply fan's total pressure at its step (supply plus
-                    // outdoor pressure demand), Pa; 0 when not computed
-  int step;         // 0-based step of the supply fan curve (1679); -1 unknown
+  double flow;        // supply flow, l/s
+  double pressure;    // the supply fan's total pressure at its step (supply plus
+                      // outdoor pressure demand), Pa; 0 when not computed
+  int step;           // 0-based step of the supply fan curve (1679); -1 unknown
   float spectrum[8];  // sound power at the supply connection, 63 Hz to 8 kHz, dB
 };
 
@@ -39,8 +39,8 @@ KORRIN_BL_API bool KorrinSelectedSupplyPoint(C_BLDll* library, const DlgVar* rec
 // is that of the supply connection with the point's spectrum.
 KORRIN_BL_API int KorrinDrawFanDiagramAt(C_BLDll* library, KorrinDeviceContext hdc,
                                          void* imageTarget, int left, int top, int width,
-                                         int height, const char* recordClass,
-                                         const char* recordKey, const SelectedPoint& point,
+                                         int height, const char* recordClass, const char* recordKey,
+                                         const SelectedPoint& point,
                                          const DiagramPresentation* presentation);
 KORRIN_BL_API int KorrinDrawSoundDiagramAt(C_BLDll* library, KorrinDeviceContext hdc,
                                            void* imageTarget, int left, int top, int width,

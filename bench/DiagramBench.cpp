@@ -28,11 +28,11 @@ void BM_DiagramSlotToPng(benchmark::State& state) {
   const bool fan = state.range(0) == 0;
   ImageTarget target = ImageTargetForMemory();
   for (auto _ : state) {
-    const int result = fan ? bench.library()->DrawDiagram(nullptr, &target, 0, 0, kWidth, kHeight,
-                                                          "AFA", kUnit, 150, true)
-                           : KorrinDrawSoundDiagramAt(bench.library(), nullptr, &target, 0, 0,
-                                                      kWidth, kHeight, "AFA", kUnit, kPoint,
-                                                      nullptr);
+    const int result =
+        fan ? bench.library()->DrawDiagram(nullptr, &target, 0, 0, kWidth, kHeight, "AFA", kUnit,
+                                           150, true)
+            : KorrinDrawSoundDiagramAt(bench.library(), nullptr, &target, 0, 0, kWidth, kHeight,
+                                       "AFA", kUnit, kPoint, nullptr);
     if (result != 0 || target.result != kImageDelivered) {
       state.SkipWithError("diagram not delivered");
       break;

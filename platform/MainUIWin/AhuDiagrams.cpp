@@ -17,8 +17,8 @@
 
 const FlagDescription kFanDiagramOption = {
     "fan-diagram", "FILE", "draw the selected unit's fan diagram (.png, .svg or .pdf)"};
-const FlagDescription kSoundDiagramOption = {
-    "sound-diagram", "FILE", "draw its supply sound diagram (.png, .svg or .pdf)"};
+const FlagDescription kSoundDiagramOption = {"sound-diagram", "FILE",
+                                             "draw its supply sound diagram (.png, .svg or .pdf)"};
 const FlagDescription kDiagramSizeOption = {"diagram-size", "WxH",
                                             "size of the diagrams in pixels (default 800x600)"};
 
@@ -53,7 +53,8 @@ bool ParseFile(const Arguments& args, const FlagDescription& option,
   std::string value = args.Value(option.name);
   ImageFormat format;
   if (value.empty() || !FormatOf(value, &format)) {
-    *error = std::string("--") + option.name + ": '" + value + "' does not end in .png, .svg or .pdf";
+    *error =
+        std::string("--") + option.name + ": '" + value + "' does not end in .png, .svg or .pdf";
     return false;
   }
   // The library works in its program directory: a relative path is made
@@ -89,9 +90,10 @@ bool UnitSelected(const DlgVar* record) {
 // What the diagrams show the point in: the user's units and the text
 // database in the record's language. The unit texts stay valid with units.
 DiagramPresentation PresentationOf(C_BLDll* library, const AhuUnits& units) {
-  return DiagramPresentation{library->GetTextHandle(), units.flow->label, 1.0 / units.flow->base,
-                             units.flow->decimals,     units.pressure->label,
-                             1.0 / units.pressure->base, units.pressure->decimals};
+  return DiagramPresentation{library->GetTextHandle(), units.flow->label,
+                             1.0 / units.flow->base,   units.flow->decimals,
+                             units.pressure->label,    1.0 / units.pressure->base,
+                             units.pressure->decimals};
 }
 
 // Draws one diagram into path; false (reported) when it was not written.
@@ -106,9 +108,8 @@ bool DrawOne(C_BLDll* library, const DlgVar* record, const DiagramRequest& reque
   const int result =
       fan ? KorrinDrawFanDiagramAt(library, nullptr, &target, 0, 0, request.width, request.height,
                                    classId.c_str(), id.c_str(), point, &presentation)
-          : KorrinDrawSoundDiagramAt(library, nullptr, &target, 0, 0, request.width,
-                                     request.height, classId.c_str(), id.c_str(), point,
-                                     &presentation);
+          : KorrinDrawSoundDiagramAt(library, nullptr, &target, 0, 0, request.width, request.height,
+                                     classId.c_str(), id.c_str(), point, &presentation);
   if (result == -2 && !fan) {
     std::fprintf(stderr, "Korrin ahu: %s has no sound data; no sound diagram was written\n",
                  id.c_str());

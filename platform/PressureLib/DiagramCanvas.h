@@ -74,7 +74,7 @@ struct Plot {
   double X(double value) const { return AxisX(value * xFactor); }
   double Y(double value) const { return AxisY(value * yFactor); }
   DiagramLayout Layout() const {
-    return DiagramLayout{true,           area.left,      area.top,       area.right,
+    return DiagramLayout{true,           area.left,       area.top,        area.right,
                          area.bottom,    x.min / xFactor, x.max / xFactor, y.min / yFactor,
                          y.max / yFactor};
   }

@@ -77,6 +77,7 @@ ShownPresentation PresentationFrom(const DiagramPresentation* presentation) {
     shown.pressurePerPascal = p.pressurePerPascal;
   }
   shown.flowDecimals = p.flowDecimals >= 0 && p.flowDecimals <= 6 ? p.flowDecimals : 0;
-  shown.pressureDecimals = p.pressureDecimals >= 0 && p.pressureDecimals <= 6 ? p.pressureDecimals : 0;
+  shown.pressureDecimals =
+      p.pressureDecimals >= 0 && p.pressureDecimals <= 6 ? p.pressureDecimals : 0;
   return shown;
 }

@@ -238,8 +238,8 @@ std::vector<InfoLine> InfoLines(const FanDiagram& d, const OperatingPoint& point
   const ShownPresentation& shown = d.shown;
   std::vector<InfoLine> lines;
   if (point.flowShown) {
-    lines.push_back({shown.Flow(point.flow) + ": " + shown.Word(kTextFlowOnly), kFlowSwatch, kInk,
-                     false});
+    lines.push_back(
+        {shown.Flow(point.flow) + ": " + shown.Word(kTextFlowOnly), kFlowSwatch, kInk, false});
     return lines;
   }
   if (!point.valid) {

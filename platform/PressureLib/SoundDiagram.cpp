@@ -192,17 +192,16 @@ int L2dg_draw_diagram(void* dc) {
              kAlignTop);
   }
 
-  std::vector<InfoLine> lines = {
-      {shown.Word(kTextOperatingPoint) + ": " + shown.Flow(d.flow) + ", " +
-           shown.Pressure(d.pressure),
-       kNoSwatch, kInk, false}};
+  std::vector<InfoLine> lines = {{shown.Word(kTextOperatingPoint) + ": " + shown.Flow(d.flow) +
+                                      ", " + shown.Pressure(d.pressure),
+                                  kNoSwatch, kInk, false}};
   if (!d.stepLabel.empty()) {
     lines.push_back({shown.Word(kTextFanStep) + ": " + d.stepLabel, kNoSwatch, kInk, false});
   }
   lines.push_back({shown.Word(kTextPowerBars), kBlockSwatch, kPowerBar, false});
   lines.push_back({shown.Word(kTextWeightedBars), kBlockSwatch, kWeightedBar, false});
-  lines.push_back(
-      {shown.Word(kTextTotalLwA) + Format(" %.0f dB(A)", qpca_LpA(d.levels)), kNoSwatch, kInk, true});
+  lines.push_back({shown.Word(kTextTotalLwA) + Format(" %.0f dB(A)", qpca_LpA(d.levels)), kNoSwatch,
+                   kInk, true});
   DrawInfoBox(cr, plot, font * 0.9, lines);
   cairo_restore(cr);
   g_lastLayout = plot.Layout();

@@ -168,11 +168,11 @@ TEST_F(DiagramPictureTest, SvgPicturesParseAsXml) {
     SCOPED_TRACE(fan);
     const std::string path = directory + (fan ? "/fan.svg" : "/sound.svg");
     ImageTarget target = ImageTargetForFile(path.c_str(), kImageFormatSvg);
-    const int result = fan ? library_->DrawDiagram(nullptr, &target, 0, 0, 800, 600, kUnitClass,
-                                                   kDiagramUnit, 150, true)
-                           : KorrinDrawSoundDiagramAt(library_, nullptr, &target, 0, 0, 800, 600,
-                                                      kUnitClass, kDiagramUnit, DemoPoint(),
-                                                      nullptr);
+    const int result =
+        fan ? library_->DrawDiagram(nullptr, &target, 0, 0, 800, 600, kUnitClass, kDiagramUnit, 150,
+                                    true)
+            : KorrinDrawSoundDiagramAt(library_, nullptr, &target, 0, 0, 800, 600, kUnitClass,
+                                       kDiagramUnit, DemoPoint(), nullptr);
     ASSERT_EQ(result, 0);
     ASSERT_EQ(target.result, kImageDelivered);
     TiXmlDocument document(path.c_str());

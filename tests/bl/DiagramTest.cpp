@@ -44,11 +44,16 @@ std::vector<std::string> Inserted(std::vector<std::string> sequence, const std::
 const std::vector<std::string> kSelectedFanSequence =
     Inserted(kFanSequence, "qpdg_set_operation_point",
              {"qpdg_set_presentation", "qpdg_set_step", "qpdg_set_spectrum"});
-const std::vector<std::string> kSelectedSoundSequence = {
-    "L2dg_reset_parameters", "L2dg_set_presentation",      "L2dg_set_step",
-    "L2dg_set_spectrum",     "L2dg_init",                  "L2dg_resize",
-    "L2dg_create_drawing_tools", "L2dg_draw_diagram",      "L2dg_destroy_drawing_tools",
-    "L2dg_release"};
+const std::vector<std::string> kSelectedSoundSequence = {"L2dg_reset_parameters",
+                                                         "L2dg_set_presentation",
+                                                         "L2dg_set_step",
+                                                         "L2dg_set_spectrum",
+                                                         "L2dg_init",
+                                                         "L2dg_resize",
+                                                         "L2dg_create_drawing_tools",
+                                                         "L2dg_draw_diagram",
+                                                         "L2dg_destroy_drawing_tools",
+                                                         "L2dg_release"};
 
 // A unit with a fan curve and no sound data at all.
 const char kSilentUnit[] = R"(
@@ -245,10 +250,9 @@ TEST_F(DiagramTest, CallersContextIsDrawnOverNotClearedAndNoPictureIsMade) {
   ImageTarget target = ImageTargetForMemory();
   for (bool fan : {true, false}) {
     SCOPED_TRACE(fan);
-    const int result =
-        fan ? library_->DrawDiagram(dc, &target, 50, 40, 800, 600, kUnitClass, kDiagramUnit, 150,
-                                    true)
-            : DrawSelectedSound(dc, &target, 50, 40);
+    const int result = fan ? library_->DrawDiagram(dc, &target, 50, 40, 800, 600, kUnitClass,
+                                                   kDiagramUnit, 150, true)
+                           : DrawSelectedSound(dc, &target, 50, 40);
     EXPECT_EQ(result, 0);
     // The null brush and pen are current while PressureLib draws.
     EXPECT_TRUE(CurrentObject(dc, kGdiBrush)->empty);

@@ -112,8 +112,8 @@ TEST_F(SelectedPointDiagramTest, MarkerAndHighlightShowTheResultsPointAndStep) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Select(c.supplyPressure, c.extractPressure);
-    const double resultsPressure = Copy(record_->RPressureDemandSupply_Pa) +
-                                   Copy(record_->RPressureDemandOutdoor_Pa);
+    const double resultsPressure =
+        Copy(record_->RPressureDemandSupply_Pa) + Copy(record_->RPressureDemandOutdoor_Pa);
     EXPECT_NEAR(resultsPressure, c.pressure, 0.1);
     EXPECT_EQ(Copy(record_->RFanspeedSupply), 40 + 10 * c.step);
 
@@ -136,11 +136,9 @@ TEST_F(SelectedPointDiagramTest, MarkerAndHighlightShowTheResultsPointAndStep) {
     // 75 l/s step j runs through 225 + 100 j Pa).
     for (int step = 0; step < 4; ++step) {
       if (step == c.step) continue;
-      EXPECT_GT(StrokeWidth(picture, layout.X(75), layout.Y(225 + 100 * c.step),
-                            Rgb(StepColour(c.step))),
-                StrokeWidth(picture, layout.X(75), layout.Y(225 + 100 * step),
-                            Rgb(StepColour(step))) +
-                    1)
+      EXPECT_GT(
+          StrokeWidth(picture, layout.X(75), layout.Y(225 + 100 * c.step), Rgb(StepColour(c.step))),
+          StrokeWidth(picture, layout.X(75), layout.Y(225 + 100 * step), Rgb(StepColour(step))) + 1)
           << step;
     }
   }

@@ -78,22 +78,30 @@ std::vector<double> Numbers(const std::string& text) {
 using AhuDiagramsTest = ProgramFixture;
 
 TEST_F(AhuDiagramsTest, DiagramsShowTheResultsPointInTheUsersUnitsAndLanguage) {
+  // The legend's and the axis' words in the language chosen.
+  struct Words {
+    const char* point;
+    const char* step;
+    const char* flowAxis;
+  };
   const struct {
     const char* what;
     Strings options;
     int flowDecimals, pressureDecimals;
-    const char* pointWord;
-    const char* stepWord;
-    const char* flowAxis;
+    Words words;
   } cases[] = {
-      {"l/s, Pa, English", {"--supply-flow", "150", "--extract-flow", "140", "--supply-pressure",
-                            "100", "--flow-unit", "l/s", "--pressure-unit", "Pa", "--language",
-                            "1512"},
-       2, 2, "Operating point", "Selected fan step", "Air flow q (l/s)"},
-      {"m3/h, in. wg., German", {"--supply-flow", "540", "--extract-flow", "504",
-                                 "--supply-pressure", "0.4", "--flow-unit", "m3/h",
-                                 "--pressure-unit", "inwg", "--language", "1503"},
-       2, 3, "Betriebspunkt", "Gewählte Ventilatorstufe", "Volumenstrom q (m³/h)"},
+      {"l/s, Pa, English",
+       {"--supply-flow=150", "--extract-flow=140", "--supply-pressure=100", "--flow-unit=l/s",
+        "--pressure-unit=Pa", "--language=1512"},
+       2,
+       2,
+       {"Operating point", "Selected fan step", "Air flow q (l/s)"}},
+      {"m3/h, in. wg., German",
+       {"--supply-flow=540", "--extract-flow=504", "--supply-pressure=0.4", "--flow-unit=m3/h",
+        "--pressure-unit=inwg", "--language=1503"},
+       2,
+       3,
+       {"Betriebspunkt", "Gewählte Ventilatorstufe", "Volumenstrom q (m³/h)"}},
   };
   const std::string dir = MakeTempDir("diagrams");
   for (const auto& c : cases) {
@@ -108,22 +116,21 @@ TEST_F(AhuDiagramsTest, DiagramsShowTheResultsPointInTheUsersUnitsAndLanguage) {
     // The fan diagram names the results' flow, the supply fan's pressure
     // (both supply-side demands) and its fan speed, in the units chosen.
     const nlohmann::json& connections = json["connections"];
-    const std::string units =
-        json["units"]["flow"].get<std::string>() + ", " +
-        Fixed(connections["supply"]["pressureDemand"].get<double>() +
-                  connections["outdoor"]["pressureDemand"].get<double>(),
-              c.pressureDecimals) +
-        " " + json["units"]["pressure"].get<std::string>();
-    const std::string point = std::string(c.pointWord) + ": " +
+    const std::string units = json["units"]["flow"].get<std::string>() + ", " +
+                              Fixed(connections["supply"]["pressureDemand"].get<double>() +
+                                        connections["outdoor"]["pressureDemand"].get<double>(),
+                                    c.pressureDecimals) +
+                              " " + json["units"]["pressure"].get<std::string>();
+    const std::string point = std::string(c.words.point) + ": " +
                               Fixed(connections["supply"]["flow"].get<double>(), c.flowDecimals) +
                               " " + units;
-    const std::string step = std::string(c.stepWord) + ": " +
+    const std::string step = std::string(c.words.step) + ": " +
                              Fixed(json["operatingPoint"]["fanSpeed"]["supply"].get<double>(), 0) +
                              " %";
     const std::string fanText = PdfText(fan);
     EXPECT_NE(fanText.find(point), std::string::npos) << point << "\n" << fanText;
     EXPECT_NE(fanText.find(step), std::string::npos) << step << "\n" << fanText;
-    EXPECT_NE(fanText.find(c.flowAxis), std::string::npos) << fanText;
+    EXPECT_NE(fanText.find(c.words.flowAxis), std::string::npos) << fanText;
 
     // The sound diagram's bars carry the supply spectrum of the results
     // (each followed by its A-weighted value), and its total is the JSON's.

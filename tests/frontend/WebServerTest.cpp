@@ -288,8 +288,8 @@ TEST_F(WebServerTest, PicturesFollowTheSelectionAndExportsDownload) {
   // units and texts the diagram tests read back).
   Change("ahu", {{"supply-pressure", "100"}, {"flow-unit", "m3/h"}, {"language", "1503"}});
   const std::string drawn = MakeTempDir("drawn");
-  ProcessResult command = Run({"ahu", "--fan-diagram", drawn + "/fan.svg", "--sound-diagram",
-                               drawn + "/sound.svg"});
+  ProcessResult command =
+      Run({"ahu", "--fan-diagram", drawn + "/fan.svg", "--sound-diagram", drawn + "/sound.svg"});
   ASSERT_EQ(command.exitCode, 0) << command.errors;
   for (const char* picture : {"fan", "sound"}) {
     SCOPED_TRACE(picture);
@@ -297,7 +297,8 @@ TEST_F(WebServerTest, PicturesFollowTheSelectionAndExportsDownload) {
     ASSERT_TRUE(served);
     ASSERT_EQ(served->status, 200);
     std::ifstream file(drawn + "/" + picture + ".svg", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     EXPECT_FALSE(bytes.empty());
     // Cairo numbers its surfaces and clips per process.
     const std::regex counter("(surface|clip)[0-9]+");
