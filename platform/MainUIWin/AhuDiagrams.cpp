@@ -14,6 +14,7 @@
 #include "MainUIWin/Quantities.h"
 #include "UtilityLib/Drawing.h"
 #include "UtilityLib/ImageTarget.h"
+#include "win32/TempFile.h"
 
 const FlagDescription kFanDiagramOption = {
     "fan-diagram", "FILE", "draw the selected unit's fan diagram (.png, .svg or .pdf)"};
@@ -96,41 +97,53 @@ DiagramPresentation PresentationOf(C_BLDll* library, const AhuUnits& units) {
                              units.pressure->decimals};
 }
 
+// Why a diagram was not drawn, or "" when it was.
+std::string DrawingProblem(int result, bool fan, const std::string& id) {
+  if (result == -2 && !fan) return id + " has no sound data";
+  if (result == -3 && !fan) {
+    return "the results have no operating point of " + id + ", so there is no sound spectrum to show";
+  }
+  if (result < 0) return "it could not be drawn (" + std::to_string(result) + ")";
+  return "";
+}
+
 // Draws one diagram into path; false (reported) when it was not written.
+// The picture goes to a new file beside path, which replaces path only when
+// the diagram was drawn: a diagram that cannot be drawn leaves no empty
+// picture behind, and the file that was there stays.
 bool DrawOne(C_BLDll* library, const DlgVar* record, const DiagramRequest& request,
              const SelectedPoint& point, const DiagramPresentation& presentation, bool fan,
              const std::string& path) {
+  const char* what = fan ? "fan diagram" : "sound diagram";
+  const std::string drawing = CreateExclusiveFile(path.substr(0, path.rfind('/')), ".diagram-");
+  if (drawing.empty()) {
+    std::fprintf(stderr, "Korrin ahu: the %s could not be written to %s: %s\n", what, path.c_str(),
+                 std::strerror(errno));
+    return false;
+  }
   ImageFormat format = kImageFormatPng;
   FormatOf(path, &format);
-  ImageTarget target = ImageTargetForFile(path.c_str(), format);
+  ImageTarget target = ImageTargetForFile(drawing.c_str(), format);
   const std::string classId = ItemText(record->ClassID), id = ItemText(record->ID);
-  const char* what = fan ? "fan diagram" : "sound diagram";
   const int result =
       fan ? KorrinDrawFanDiagramAt(library, nullptr, &target, 0, 0, request.width, request.height,
                                    classId.c_str(), id.c_str(), point, &presentation)
           : KorrinDrawSoundDiagramAt(library, nullptr, &target, 0, 0, request.width, request.height,
                                      classId.c_str(), id.c_str(), point, &presentation);
-  if (result == -2 && !fan) {
-    std::fprintf(stderr, "Korrin ahu: %s has no sound data; no sound diagram was written\n",
-                 id.c_str());
+  const std::string problem = DrawingProblem(result, fan, id);
+  if (!problem.empty()) {
+    std::remove(drawing.c_str());
+    std::fprintf(stderr, "Korrin ahu: no %s was written: %s\n", what, problem.c_str());
     return false;
   }
-  if (result == -3 && !fan) {
-    std::fprintf(stderr,
-                 "Korrin ahu: the results have no operating point of %s, so there is no sound "
-                 "spectrum to show; no sound diagram was written\n",
-                 id.c_str());
-    return false;
+  int failure = target.result != kImageDelivered ? target.errorNumber : 0;
+  if (target.result == kImageDelivered && std::rename(drawing.c_str(), path.c_str()) != 0) {
+    failure = errno;
   }
-  if (result < 0) {
-    std::fprintf(stderr, "Korrin ahu: the %s of %s could not be drawn (%d)\n", what, id.c_str(),
-                 result);
-    return false;
-  }
-  if (target.result != kImageDelivered) {
+  if (target.result != kImageDelivered || failure != 0) {
+    std::remove(drawing.c_str());
     std::fprintf(stderr, "Korrin ahu: the %s could not be written to %s%s%s\n", what, path.c_str(),
-                 target.errorNumber != 0 ? ": " : "",
-                 target.errorNumber != 0 ? std::strerror(target.errorNumber) : "");
+                 failure != 0 ? ": " : "", failure != 0 ? std::strerror(failure) : "");
     return false;
   }
   std::fprintf(stderr, "Korrin ahu: %s of %s written to %s\n", what, id.c_str(), path.c_str());

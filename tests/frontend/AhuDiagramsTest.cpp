@@ -169,6 +169,23 @@ TEST_F(AhuDiagramsTest, WritesTheSelectedUnitsDiagramsInTheFormatAndSizeAsked) {
   EXPECT_TRUE(json.contains("results"));
 }
 
+TEST_F(AhuDiagramsTest, WithoutAnOperatingPointTheFanDiagramShowsTheFlowOnly) {
+  // No extract flow: the results compute no operating point, so nothing
+  // of a point is shown and there is no spectrum to draw.
+  const std::string dir = MakeTempDir("diagrams");
+  ProcessResult result = Run({"ahu", "--supply-flow", "150", "--unit", "KORRIN 415 QV",
+                              "--fan-diagram", dir + "/fan.pdf", "--sound-diagram",
+                              dir + "/sound.pdf"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.errors.find("no operating point"), std::string::npos) << result.errors;
+  const std::string text = PdfText(dir + "/fan.pdf");
+  EXPECT_NE(text.find("150.00 l/s: flow only, no pressure given"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Operating point"), std::string::npos) << text;
+  EXPECT_EQ(text.find("System curve"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Selected fan step"), std::string::npos) << text;
+  EXPECT_EQ(DirectoryEntries(dir), std::vector<std::string>{"fan.pdf"});
+}
+
 TEST_F(AhuDiagramsTest, WithoutASelectedUnitWritesNothing) {
   const std::string dir = MakeTempDir("diagrams");
   ProcessResult result =
