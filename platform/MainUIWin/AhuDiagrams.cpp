@@ -101,7 +101,8 @@ DiagramPresentation PresentationOf(C_BLDll* library, const AhuUnits& units) {
 std::string DrawingProblem(int result, bool fan, const std::string& id) {
   if (result == -2 && !fan) return id + " has no sound data";
   if (result == -3 && !fan) {
-    return "the results have no operating point of " + id + ", so there is no sound spectrum to show";
+    return "the results have no operating point of " + id +
+           ", so there is no sound spectrum to show";
   }
   if (result < 0) return "it could not be drawn (" + std::to_string(result) + ")";
   return "";

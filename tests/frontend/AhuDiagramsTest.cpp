@@ -173,9 +173,9 @@ TEST_F(AhuDiagramsTest, WithoutAnOperatingPointTheFanDiagramShowsTheFlowOnly) {
   // No extract flow: the results compute no operating point, so nothing
   // of a point is shown and there is no spectrum to draw.
   const std::string dir = MakeTempDir("diagrams");
-  ProcessResult result = Run({"ahu", "--supply-flow", "150", "--unit", "KORRIN 415 QV",
-                              "--fan-diagram", dir + "/fan.pdf", "--sound-diagram",
-                              dir + "/sound.pdf"});
+  ProcessResult result =
+      Run({"ahu", "--supply-flow", "150", "--unit", "KORRIN 415 QV", "--fan-diagram",
+           dir + "/fan.pdf", "--sound-diagram", dir + "/sound.pdf"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.errors.find("no operating point"), std::string::npos) << result.errors;
   const std::string text = PdfText(dir + "/fan.pdf");
