@@ -67,7 +67,7 @@ bool ComputeOperationPoint(int16_t database, PdbRecord* unit, double* supplyDema
 // ComputeOperationPoint for the unit record of the AHU record (ClassID, ID)
 // in the library's product database. False, reported, when the record is
 // null or the unit record does not exist.
-bool GetDpFromFlowDataType(C_BLDll2& library, DlgVar* record, double* supplyDemand,
+bool GetDpFromFlowDataType(C_BLDll2& library, const DlgVar* record, double* supplyDemand,
                            double* outdoorDemand, double* extractDemand, double* exhaustDemand,
                            const double* supplySidePressure, const double* outdoorSidePressure,
                            const double* extractSidePressure, const double* exhaustSidePressure,
@@ -75,6 +75,18 @@ bool GetDpFromFlowDataType(C_BLDll2& library, DlgVar* record, double* supplyDema
                            double* extractStep, double* supplyVoltage, double* extractVoltage,
                            const double* supplyFlow, const double* extractFlow,
                            bool* supplyOutOfRange, bool* extractOutOfRange);
+
+// The operation point of the flows and pressures entered in an AHU record,
+// as GetResults shows it: every value -1 (and both flags false) unless both
+// flows are entered. The step indexes are 0-based steps of the fan curves.
+struct RecordOperationPoint {
+  double supplyDemand = -1, outdoorDemand = -1, extractDemand = -1, exhaustDemand = -1;
+  double supplyFanSpeed = -1, extractFanSpeed = -1;
+  double supplyStep = -1, extractStep = -1;
+  double supplyVoltage = -1, extractVoltage = -1;
+  bool supplyOutOfRange = false, extractOutOfRange = false;
+};
+RecordOperationPoint OperationPointOfRecord(C_BLDll2& library, const DlgVar* record);
 
 // --- Sound (Bl/SoundCalculation.cpp) ---
 

@@ -5,6 +5,7 @@
 // is the fan's step. Both fans of a unit share one control, so they end at
 // the higher of the two steps.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -12,6 +13,7 @@
 #include "Bl/AhuCalculation.h"
 #include "Bl/FixedText.h"
 #include "Bl/Report.h"
+#include "Bl/UnitFilter.h"
 #include "Bl/UnitRecord.h"
 #include "UtilityLib/MemoryTracking.h"
 #include "UtilityLib/PDebug.h"
@@ -273,7 +275,7 @@ bool ComputeOperationPoint(int16_t database, PdbRecord* unit, double* supplyDema
   return true;
 }
 
-bool GetDpFromFlowDataType(C_BLDll2& library, DlgVar* record, double* supplyDemand,
+bool GetDpFromFlowDataType(C_BLDll2& library, const DlgVar* record, double* supplyDemand,
                            double* outdoorDemand, double* extractDemand, double* exhaustDemand,
                            const double* supplySidePressure, const double* outdoorSidePressure,
                            const double* extractSidePressure, const double* exhaustSidePressure,
@@ -295,4 +297,32 @@ bool GetDpFromFlowDataType(C_BLDll2& library, DlgVar* record, double* supplyDema
       supplySidePressure, outdoorSidePressure, extractSidePressure, exhaustSidePressure,
       supplyFanSpeed, extractFanSpeed, supplyStep, extractStep, supplyVoltage, extractVoltage,
       supplyFlow, extractFlow, supplyOutOfRange, extractOutOfRange);
+}
+
+namespace {
+
+// The number an edit field of the record holds; 0 when it does not start
+// with one.
+template <std::size_t N>
+double NumberIn(const char (&field)[N]) {
+  return std::strtod(FixedFieldText(field).c_str(), nullptr);
+}
+
+}  // namespace
+
+RecordOperationPoint OperationPointOfRecord(C_BLDll2& library, const DlgVar* record) {
+  RecordOperationPoint point;
+  const EnteredValues entered = ReadEnteredValues(record);
+  if (!entered.supplyFlowGiven || !entered.extractFlowGiven) return point;
+  const double supplySide = NumberIn(record->IEditSupplyAir_PA);
+  const double outdoorSide = NumberIn(record->IEditOutdoorAir_PA);
+  const double extractSide = NumberIn(record->IEditExtractAir_PA);
+  const double exhaustSide = NumberIn(record->IEditExhaustAir_PA);
+  GetDpFromFlowDataType(library, record, &point.supplyDemand, &point.outdoorDemand,
+                        &point.extractDemand, &point.exhaustDemand, &supplySide, &outdoorSide,
+                        &extractSide, &exhaustSide, &point.supplyFanSpeed, &point.extractFanSpeed,
+                        &point.supplyStep, &point.extractStep, &point.supplyVoltage,
+                        &point.extractVoltage, &entered.supplyFlow, &entered.extractFlow,
+                        &point.supplyOutOfRange, &point.extractOutOfRange);
+  return point;
 }

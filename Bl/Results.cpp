@@ -63,13 +63,6 @@ std::string FanSpeedText(double speed) {
 
 std::string VoltageText(double voltage) { return voltage < 0 ? "N/A  " : Line("%.0f", voltage); }
 
-// The number an edit field of the record holds; 0 when it does not start
-// with one.
-template <std::size_t N>
-double NumberIn(const char (&field)[N]) {
-  return std::strtod(FixedFieldText(field).c_str(), nullptr);
-}
-
 // Appends the lines to the list with the values 1, 2, 3 ...
 class ResultsWriter {
  public:
@@ -126,30 +119,19 @@ int C_BLDll2::GetResults(ComboListData** list, DlgVar* record) {
   const std::string supplyFlowText = entered.supplyFlowGiven ? Line("%3.2f", supplyFlow) : "N/A";
   const std::string extractFlowText = entered.extractFlowGiven ? Line("%3.2f", extractFlow) : "N/A";
 
-  const double supplySide = NumberIn(record->IEditSupplyAir_PA);
-  const double outdoorSide = NumberIn(record->IEditOutdoorAir_PA);
-  const double extractSide = NumberIn(record->IEditExtractAir_PA);
-  const double exhaustSide = NumberIn(record->IEditExhaustAir_PA);
-
-  // Aligned working values; the packed record takes them afterwards.
-  double supplyDemand = -1, outdoorDemand = -1, extractDemand = -1, exhaustDemand = -1;
-  double supplyFanSpeed = -1, extractFanSpeed = -1;
-  double supplyStep = -1, extractStep = -1;
-  double supplyVoltage = -1, extractVoltage = -1;
-  bool supplyOutOfRange = false, extractOutOfRange = false;
   const float zeros[kSpectrumSize] = {};
   std::memcpy(&record->RSoundGenerationSupply_dB, zeros, sizeof(zeros));
   std::memcpy(&record->RSoundGenerationOutdoor_dB, zeros, sizeof(zeros));
   std::memcpy(&record->RSoundGenerationExtract_dB, zeros, sizeof(zeros));
   std::memcpy(&record->RSoundGenerationExhaust_dB, zeros, sizeof(zeros));
 
-  if (entered.supplyFlowGiven && entered.extractFlowGiven) {
-    GetDpFromFlowDataType(*this, record, &supplyDemand, &outdoorDemand, &extractDemand,
-                          &exhaustDemand, &supplySide, &outdoorSide, &extractSide, &exhaustSide,
-                          &supplyFanSpeed, &extractFanSpeed, &supplyStep, &extractStep,
-                          &supplyVoltage, &extractVoltage, &supplyFlow, &extractFlow,
-                          &supplyOutOfRange, &extractOutOfRange);
-  }
+  const RecordOperationPoint point = OperationPointOfRecord(*this, record);
+  const double supplyDemand = point.supplyDemand, outdoorDemand = point.outdoorDemand;
+  const double extractDemand = point.extractDemand, exhaustDemand = point.exhaustDemand;
+  const double supplyFanSpeed = point.supplyFanSpeed, extractFanSpeed = point.extractFanSpeed;
+  const double supplyVoltage = point.supplyVoltage, extractVoltage = point.extractVoltage;
+  const bool supplyOutOfRange = point.supplyOutOfRange;
+  const bool extractOutOfRange = point.extractOutOfRange;
   record->RPressureDemandSupply_Pa = supplyDemand;
   record->RPressureDemandOutdoor_Pa = outdoorDemand;
   record->RPressureDemandExtract_Pa = extractDemand;

@@ -7,10 +7,15 @@
 // call to the delivery of the off-screen picture. The record lookup and the
 // preparation of the surface come before the lock; argument and lookup
 // failures return -1 before anything is made, drawn or locked.
+//
+// The front-ends draw the whole selected point through the same code
+// (Graphics/SelectedPointDiagrams.h): only PressureLib's settings for the
+// point's pressure, step, spectrum and presentation are added.
 #include "PressureLib/Diagrams.h"
 
 #include "Bl/C_BLDll2.h"
 #include "Bl/LibraryModule.h"
+#include "Graphics/SelectedPointDiagrams.h"
 #include "ProductDbLib/ProductDb.h"
 #include "UtilityLib/Drawing.h"
 #include "win32/DeviceContext.h"
@@ -60,56 +65,138 @@ void DeliverSurface(DrawingSurface* surface, void* imageTarget) {
   surface->converter = nullptr;
 }
 
+// What the front-ends' route adds to a slot's drawing (Graphics/
+// SelectedPointDiagrams.h); the slots add nothing.
+struct PointSettings {
+  const DiagramPresentation* presentation;
+  int step;
+  const float* spectrum;
+};
+
+// One drawing, from either route.
+struct DrawingRequest {
+  KorrinDeviceContext hdc;
+  void* imageTarget;
+  int left, top, width, height;
+  const char* recordClass;
+  const char* recordKey;
+  bool classRequired = false;
+  float flow = 0;
+  float pressure = 0;                       // 0: not given
+  const PointSettings* settings = nullptr;  // null on the slots' route
+};
+
+// Everything around PressureLib's sequence, the same for both diagrams and
+// both routes: the checks, the lookup and the surface before the lock, and
+// under it the sequence (which gets the record and the surface's context
+// and returns the result), the record's release and the delivery.
+template <typename Sequence>
+int DrawUnderLock(const C_BLDll2& library, const DrawingRequest& request, Sequence sequence) {
+  if ((request.hdc == nullptr && request.imageTarget == nullptr) || IsEmpty(request.recordKey) ||
+      (request.classRequired && IsEmpty(request.recordClass))) {
+    return -1;
+  }
+  PdbRecord* record =
+      pdb_find_record(library.DatabaseHandle, request.recordClass, request.recordKey, 0);
+  if (record == nullptr) return -1;
+  DrawingSurface surface =
+      PrepareSurface(request.hdc, request.left, request.top, request.width, request.height);
+
+  EnterCriticalSection(LibraryCriticalSection());
+  const int result = sequence(record, surface.dc);
+  pdb_free_record(record);
+  DeliverSurface(&surface, request.imageTarget);
+  LeaveCriticalSection(LibraryCriticalSection());
+  return result;
+}
+
+int DrawFan(const C_BLDll2& library, const DrawingRequest& request, bool pressureTypeFlag) {
+  return DrawUnderLock(library, request, [&](PdbRecord* record, KorrinDeviceContext dc) {
+    const DrawingRequest& r = request;
+    qpdg_init_empty(LibraryModuleHandle(), library.DatabaseHandle);
+    qpdg_set_dptype(pressureTypeFlag ? 0 : 1);
+    qpdg_set_LpA_label(kSoundLabel);
+    qpdg_set_operation_point(r.flow, r.pressure);
+    if (r.settings != nullptr) {
+      qpdg_set_presentation(r.settings->presentation);
+      qpdg_set_step(r.settings->step);
+      qpdg_set_spectrum(r.settings->spectrum);
+    }
+    qpdg_initdiagramdata(record);
+    qpdg_resize(r.left, r.top, r.left + r.width, r.top + r.height);
+    qpdg_create_drawing_tools();
+    qpdg_draw_diagram(dc);
+    qpdg_destroy_drawing_tools();
+    qpdg_release();
+    return 0;
+  });
+}
+
+int DrawSound(const C_BLDll2& library, const DrawingRequest& request) {
+  return DrawUnderLock(library, request, [&](PdbRecord* record, KorrinDeviceContext dc) {
+    const DrawingRequest& r = request;
+    L2dg_reset_parameters();
+    if (r.settings != nullptr) {
+      L2dg_set_presentation(r.settings->presentation);
+      L2dg_set_step(r.settings->step);
+      L2dg_set_spectrum(r.settings->spectrum);
+    }
+    const int result = L2dg_init(LibraryModuleHandle(), library.DatabaseHandle, record, 0, r.flow,
+                                 r.pressure, 0, 0);
+    if (result >= 0) {
+      L2dg_resize(r.left, r.top, r.left + r.width, r.top + r.height);
+      L2dg_create_drawing_tools();
+      L2dg_draw_diagram(dc);
+    }
+    L2dg_destroy_drawing_tools();
+    L2dg_release();
+    return result;
+  });
+}
+
 }  // namespace
 
 int C_BLDll2::DrawDiagram(KorrinDeviceContext hdc, void* imageTarget, int left, int top, int width,
                           int height, const char* recordClass, const char* recordKey,
                           double operatingPoint, bool pressureTypeFlag) {
-  if ((hdc == nullptr && imageTarget == nullptr) || IsEmpty(recordKey)) return -1;
-  PdbRecord* record = pdb_find_record(DatabaseHandle, recordClass, recordKey, 0);
-  if (record == nullptr) return -1;
-  DrawingSurface surface = PrepareSurface(hdc, left, top, width, height);
-
-  EnterCriticalSection(LibraryCriticalSection());
-  qpdg_init_empty(LibraryModuleHandle(), DatabaseHandle);
-  qpdg_set_dptype(pressureTypeFlag ? 0 : 1);
-  qpdg_set_LpA_label(kSoundLabel);
-  qpdg_set_operation_point(static_cast<float>(operatingPoint), 0.0f);
-  qpdg_initdiagramdata(record);
-  qpdg_resize(left, top, left + width, top + height);
-  qpdg_create_drawing_tools();
-  qpdg_draw_diagram(surface.dc);
-  qpdg_destroy_drawing_tools();
-  qpdg_release();
-  pdb_free_record(record);
-  DeliverSurface(&surface, imageTarget);
-  LeaveCriticalSection(LibraryCriticalSection());
-  return 0;
+  // The slot knows the flow only: the pressure stays 0, "not given".
+  DrawingRequest request = {hdc, imageTarget, left, top, width, height, recordClass, recordKey};
+  request.flow = static_cast<float>(operatingPoint);
+  return DrawFan(*this, request, pressureTypeFlag);
 }
 
 int C_BLDll2::DrawL2Diagram(KorrinDeviceContext hdc, void* imageTarget, int left, int top,
                             int width, int height, const char* recordClass, const char* recordKey,
                             double operatingPoint) {
-  if ((hdc == nullptr && imageTarget == nullptr) || IsEmpty(recordKey) || IsEmpty(recordClass)) {
-    return -1;
-  }
-  PdbRecord* record = pdb_find_record(DatabaseHandle, recordClass, recordKey, 0);
-  if (record == nullptr) return -1;
-  DrawingSurface surface = PrepareSurface(hdc, left, top, width, height);
+  DrawingRequest request = {hdc, imageTarget, left, top, width, height, recordClass, recordKey};
+  request.classRequired = true;
+  request.flow = static_cast<float>(operatingPoint);
+  return DrawSound(*this, request);
+}
 
-  EnterCriticalSection(LibraryCriticalSection());
-  L2dg_reset_parameters();
-  const int result = L2dg_init(LibraryModuleHandle(), DatabaseHandle, record, 0,
-                               static_cast<float>(operatingPoint), 0.0f, 0, 0);
-  if (result >= 0) {
-    L2dg_resize(left, top, left + width, top + height);
-    L2dg_create_drawing_tools();
-    L2dg_draw_diagram(surface.dc);
-  }
-  L2dg_destroy_drawing_tools();
-  L2dg_release();
-  pdb_free_record(record);
-  DeliverSurface(&surface, imageTarget);
-  LeaveCriticalSection(LibraryCriticalSection());
-  return result;
+int KorrinDrawFanDiagramAt(C_BLDll* library, KorrinDeviceContext hdc, void* imageTarget, int left,
+                           int top, int width, int height, const char* recordClass,
+                           const char* recordKey, const SelectedPoint& point,
+                           const DiagramPresentation* presentation) {
+  if (library == nullptr) return -1;
+  const PointSettings settings = {presentation, point.step, point.spectrum};
+  DrawingRequest request = {hdc, imageTarget, left, top, width, height, recordClass, recordKey};
+  request.flow = static_cast<float>(point.flow);
+  request.pressure = static_cast<float>(point.pressure);
+  request.settings = &settings;
+  return DrawFan(static_cast<const C_BLDll2&>(*library), request, true);
+}
+
+int KorrinDrawSoundDiagramAt(C_BLDll* library, KorrinDeviceContext hdc, void* imageTarget, int left,
+                             int top, int width, int height, const char* recordClass,
+                             const char* recordKey, const SelectedPoint& point,
+                             const DiagramPresentation* presentation) {
+  if (library == nullptr) return -1;
+  const PointSettings settings = {presentation, point.step, point.spectrum};
+  DrawingRequest request = {hdc, imageTarget, left, top, width, height, recordClass, recordKey};
+  request.classRequired = true;
+  request.flow = static_cast<float>(point.flow);
+  request.pressure = static_cast<float>(point.pressure);
+  request.settings = &settings;
+  return DrawSound(static_cast<const C_BLDll2&>(*library), request);
 }

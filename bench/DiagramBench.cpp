@@ -1,11 +1,13 @@
 // Drawing the fan and sound diagrams of a demo unit off-screen at 800x600:
-// through slots 11 and 12 into an in-memory PNG (drawing, replay onto the
-// picture and PNG encoding), and PressureLib's drawing alone into a Cairo
-// image surface.
+// through the library into an in-memory PNG (drawing, replay onto the
+// picture and PNG encoding; the fan diagram through slot 11, the sound
+// diagram at the whole point as the front-ends draw it, since slot 12 has
+// no pressure), and PressureLib's drawing alone into a Cairo image surface.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include "BenchSupport.h"
+#include "Graphics/SelectedPointDiagrams.h"
 #include "PressureLib/Diagrams.h"
 #include "UtilityLib/ImageTarget.h"
 #include "win32/DeviceContext.h"
@@ -14,6 +16,8 @@ namespace {
 
 const char kUnit[] = "KORRIN 415 QV R";
 const int kWidth = 800, kHeight = 600;
+// The unit's point at 150 l/s on its 70 % step, as its results give it.
+const SelectedPoint kPoint = {150, 246.6, 2, {62, 61, 59, 57, 54, 50, 45, 39}};
 
 void BM_DiagramSlotToPng(benchmark::State& state) {
   korrin_bench::BenchLibrary bench(korrin_bench::DemoDatabasePath());
@@ -24,10 +28,11 @@ void BM_DiagramSlotToPng(benchmark::State& state) {
   const bool fan = state.range(0) == 0;
   ImageTarget target = ImageTargetForMemory();
   for (auto _ : state) {
-    const int result = fan ? bench.library()->DrawDiagram(nullptr, &target, 0, 0, kWidth, kHeight,
-                                                          "AFA", kUnit, 150, true)
-                           : bench.library()->DrawL2Diagram(nullptr, &target, 0, 0, kWidth, kHeight,
-                                                            "AFA", kUnit, 150);
+    const int result =
+        fan ? bench.library()->DrawDiagram(nullptr, &target, 0, 0, kWidth, kHeight, "AFA", kUnit,
+                                           150, true)
+            : KorrinDrawSoundDiagramAt(bench.library(), nullptr, &target, 0, 0, kWidth, kHeight,
+                                       "AFA", kUnit, kPoint, nullptr);
     if (result != 0 || target.result != kImageDelivered) {
       state.SkipWithError("diagram not delivered");
       break;
@@ -58,14 +63,18 @@ void BM_PressureLibDrawing(benchmark::State& state) {
     if (fan) {
       qpdg_init_empty(nullptr, database);
       qpdg_set_LpA_label("Lp10A");
-      qpdg_set_operation_point(150, 0);
+      qpdg_set_operation_point(static_cast<float>(kPoint.flow),
+                               static_cast<float>(kPoint.pressure));
+      qpdg_set_step(kPoint.step);
       qpdg_initdiagramdata(record);
       qpdg_resize(0, 0, kWidth, kHeight);
       qpdg_draw_diagram(dc);
       qpdg_release();
     } else {
       L2dg_reset_parameters();
-      L2dg_init(nullptr, database, record, 0, 150, 0, 0, 0);
+      L2dg_set_spectrum(kPoint.spectrum);
+      L2dg_init(nullptr, database, record, 0, static_cast<float>(kPoint.flow),
+                static_cast<float>(kPoint.pressure), 0, 0);
       L2dg_resize(0, 0, kWidth, kHeight);
       L2dg_draw_diagram(dc);
       L2dg_release();

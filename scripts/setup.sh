@@ -20,6 +20,7 @@ libsqlite3-dev
 libtinyxml-dev
 libcurl4-openssl-dev
 libcairo2-dev
+poppler-utils
 fonts-dejavu-core
 nlohmann-json3-dev
 libcpp-httplib-dev

@@ -178,7 +178,7 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
                  SelectionStateName(selection.state));
     return kExitFailure;
   }
-  if (DrawAhuDiagrams(library, record.get(), diagrams) != kExitOk) return kExitFailure;
+  if (DrawAhuDiagrams(library, record.get(), units, diagrams) != kExitOk) return kExitFailure;
   if (WriteExportFile(library, record.get(), selection.UnitSelected(), exportFile, kPrefix) !=
           kExitOk ||
       WriteIfcFile(library, record.get(), selection.UnitSelected(), ifcFile, kPrefix) != kExitOk) {

@@ -8,15 +8,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Graphics/SelectedPointDiagrams.h"
 #include "MainUIWin/Commands.h"
 #include "MainUIWin/DialogView.h"
+#include "MainUIWin/Quantities.h"
 #include "UtilityLib/Drawing.h"
 #include "UtilityLib/ImageTarget.h"
+#include "win32/TempFile.h"
 
-const FlagDescription kFanDiagramOption = {"fan-diagram", "FILE",
-                                           "draw the selected unit's fan diagram (.png or .svg)"};
-const FlagDescription kSoundDiagramOption = {
-    "sound-diagram", "FILE", "draw its sound diagram at the supply flow (.png or .svg)"};
+const FlagDescription kFanDiagramOption = {
+    "fan-diagram", "FILE", "draw the selected unit's fan diagram (.png, .svg or .pdf)"};
+const FlagDescription kSoundDiagramOption = {"sound-diagram", "FILE",
+                                             "draw its supply sound diagram (.png, .svg or .pdf)"};
 const FlagDescription kDiagramSizeOption = {"diagram-size", "WxH",
                                             "size of the diagrams in pixels (default 800x600)"};
 
@@ -38,6 +41,10 @@ bool FormatOf(const std::string& path, ImageFormat* format) {
     *format = kImageFormatSvg;
     return true;
   }
+  if (strcasecmp(extension.c_str(), "pdf") == 0) {
+    *format = kImageFormatPdf;
+    return true;
+  }
   return false;
 }
 
@@ -47,7 +54,8 @@ bool ParseFile(const Arguments& args, const FlagDescription& option,
   std::string value = args.Value(option.name);
   ImageFormat format;
   if (value.empty() || !FormatOf(value, &format)) {
-    *error = std::string("--") + option.name + ": '" + value + "' does not end in .png or .svg";
+    *error =
+        std::string("--") + option.name + ": '" + value + "' does not end in .png, .svg or .pdf";
     return false;
   }
   // The library works in its program directory: a relative path is made
@@ -80,45 +88,66 @@ bool UnitSelected(const DlgVar* record) {
   return false;
 }
 
+// What the diagrams show the point in: the user's units and the text
+// database in the record's language. The unit texts stay valid with units.
+DiagramPresentation PresentationOf(C_BLDll* library, const AhuUnits& units) {
+  return DiagramPresentation{library->GetTextHandle(), units.flow->label,
+                             1.0 / units.flow->base,   units.flow->decimals,
+                             units.pressure->label,    1.0 / units.pressure->base,
+                             units.pressure->decimals};
+}
+
+// Why a diagram was not drawn, or "" when it was.
+std::string DrawingProblem(int result, bool fan, const std::string& id) {
+  if (result == -2 && !fan) return id + " has no sound data";
+  if (result == -3 && !fan) {
+    return "the results have no operating point of " + id +
+           ", so there is no sound spectrum to show";
+  }
+  if (result < 0) return "it could not be drawn (" + std::to_string(result) + ")";
+  return "";
+}
+
 // Draws one diagram into path; false (reported) when it was not written.
-bool DrawOne(C_BLDll* library, const DlgVar* record, const DiagramRequest& request, bool fan,
+// The picture goes to a new file beside path, which replaces path only when
+// the diagram was drawn: a diagram that cannot be drawn leaves no empty
+// picture behind, and the file that was there stays.
+bool DrawOne(C_BLDll* library, const DlgVar* record, const DiagramRequest& request,
+             const SelectedPoint& point, const DiagramPresentation& presentation, bool fan,
              const std::string& path) {
+  const char* what = fan ? "fan diagram" : "sound diagram";
+  const std::string drawing = CreateExclusiveFile(path.substr(0, path.rfind('/')), ".diagram-");
+  if (drawing.empty()) {
+    std::fprintf(stderr, "Korrin ahu: the %s could not be written to %s: %s\n", what, path.c_str(),
+                 std::strerror(errno));
+    return false;
+  }
   ImageFormat format = kImageFormatPng;
   FormatOf(path, &format);
-  ImageTarget target = ImageTargetForFile(path.c_str(), format);
+  ImageTarget target = ImageTargetForFile(drawing.c_str(), format);
   const std::string classId = ItemText(record->ClassID), id = ItemText(record->ID);
-  const double flow = record->SupplyAirflowLs;
-  const char* what = fan ? "fan diagram" : "sound diagram";
   const int result =
-      fan ? library->DrawDiagram(nullptr, &target, 0, 0, request.width, request.height,
-                                 classId.c_str(), id.c_str(), flow, true)
-          : library->DrawL2Diagram(nullptr, &target, 0, 0, request.width, request.height,
-                                   classId.c_str(), id.c_str(), flow);
-  if (result == -2 && !fan) {
-    std::fprintf(stderr, "Korrin ahu: %s has no sound data; no sound diagram was written\n",
-                 id.c_str());
+      fan ? KorrinDrawFanDiagramAt(library, nullptr, &target, 0, 0, request.width, request.height,
+                                   classId.c_str(), id.c_str(), point, &presentation)
+          : KorrinDrawSoundDiagramAt(library, nullptr, &target, 0, 0, request.width, request.height,
+                                     classId.c_str(), id.c_str(), point, &presentation);
+  const std::string problem = DrawingProblem(result, fan, id);
+  if (!problem.empty()) {
+    std::remove(drawing.c_str());
+    std::fprintf(stderr, "Korrin ahu: no %s was written: %s\n", what, problem.c_str());
     return false;
   }
-  if (result == -3 && !fan) {
-    std::fprintf(stderr,
-                 "Korrin ahu: %g l/s lies outside the fan curves or sound data of %s; no "
-                 "sound diagram was written\n",
-                 flow, id.c_str());
-    return false;
+  int failure = target.result != kImageDelivered ? target.errorNumber : 0;
+  if (target.result == kImageDelivered && std::rename(drawing.c_str(), path.c_str()) != 0) {
+    failure = errno;
   }
-  if (result < 0) {
-    std::fprintf(stderr, "Korrin ahu: the %s of %s at %g l/s could not be drawn (%d)\n", what,
-                 id.c_str(), flow, result);
-    return false;
-  }
-  if (target.result != kImageDelivered) {
+  if (target.result != kImageDelivered || failure != 0) {
+    std::remove(drawing.c_str());
     std::fprintf(stderr, "Korrin ahu: the %s could not be written to %s%s%s\n", what, path.c_str(),
-                 target.errorNumber != 0 ? ": " : "",
-                 target.errorNumber != 0 ? std::strerror(target.errorNumber) : "");
+                 failure != 0 ? ": " : "", failure != 0 ? std::strerror(failure) : "");
     return false;
   }
-  std::fprintf(stderr, "Korrin ahu: %s of %s at %g l/s written to %s\n", what, id.c_str(), flow,
-               path.c_str());
+  std::fprintf(stderr, "Korrin ahu: %s of %s written to %s\n", what, id.c_str(), path.c_str());
   return true;
 }
 
@@ -156,7 +185,8 @@ bool ParseDiagramRequest(const Arguments& args, const std::string& workingDirect
   return true;
 }
 
-int DrawAhuDiagrams(C_BLDll* library, const DlgVar* record, const DiagramRequest& request) {
+int DrawAhuDiagrams(C_BLDll* library, const DlgVar* record, const AhuUnits& units,
+                    const DiagramRequest& request) {
   if (!request.Any()) return kExitOk;
   if (!UnitSelected(record)) {
     std::fprintf(stderr,
@@ -171,16 +201,23 @@ int DrawAhuDiagrams(C_BLDll* library, const DlgVar* record, const DiagramRequest
                  "no diagram was drawn\n");
     return kExitFailure;
   }
-  // Only the flow reaches the diagrams; they mark the operating point on the
-  // highest fan step's curve, which the user should know beside the results.
-  std::fprintf(stderr,
-               "Korrin ahu: the diagrams receive the flow only: they show %g l/s on the highest "
-               "fan step's curve; the step selected for the pressures is in the results\n",
-               flow);
+  SelectedPoint point;
+  if (!KorrinSelectedSupplyPoint(library, record, &point)) {
+    point.pressure = 0;
+    std::fprintf(stderr,
+                 "Korrin ahu: the results have no operating point for these inputs; the fan "
+                 "diagram shows the supply flow %s %s only\n",
+                 FormatInUnit(flow, *units.flow).c_str(), units.flow->label);
+  } else if (point.step < 0) {
+    std::fprintf(stderr,
+                 "Korrin ahu: the fan step of the results could not be found again; the fan "
+                 "diagram marks the point without its step\n");
+  }
+  const DiagramPresentation presentation = PresentationOf(library, units);
   bool ok = true;
-  if (!request.fanFile.empty()) ok = DrawOne(library, record, request, true, request.fanFile) && ok;
-  if (!request.soundFile.empty()) {
-    ok = DrawOne(library, record, request, false, request.soundFile) && ok;
+  for (bool fan : {true, false}) {
+    const std::string& file = fan ? request.fanFile : request.soundFile;
+    if (!file.empty()) ok = DrawOne(library, record, request, point, presentation, fan, file) && ok;
   }
   return ok ? kExitOk : kExitFailure;
 }

@@ -1,12 +1,14 @@
 // The fan and sound diagrams of the air handling unit command: the options
-// that ask for them and the drawing of the selected unit's diagrams through
-// the library (slots 11 and 12) into PNG or SVG files.
+// that ask for them and the drawing of the selected unit's diagrams at the
+// selected operating point (Graphics/SelectedPointDiagrams.h), in the user's
+// units and language, into PNG, SVG or PDF files.
 #ifndef KORRIN_MAINUIWIN_AHUDIAGRAMS_H_
 #define KORRIN_MAINUIWIN_AHUDIAGRAMS_H_
 
 #include <string>
 #include <vector>
 
+#include "MainUIWin/AhuInputs.h"
 #include "MainUIWin/Arguments.h"
 #include "korrin/C_BLDll.h"
 
@@ -24,14 +26,20 @@ struct DiagramRequest {
 };
 
 // Reads the diagram options; relative paths are taken from
-// workingDirectory. False with *error for a file that is not .png or .svg,
+// workingDirectory. False with *error for a file that is not .png, .svg or
+// .pdf,
 // one file for both diagrams, or a size that is not WxH within the limits.
 bool ParseDiagramRequest(const Arguments& args, const std::string& workingDirectory,
                          DiagramRequest* request, std::string* error);
 
-// Draws the requested diagrams of the unit selected in record at its supply
-// flow. Without a selected unit nothing is written and the reason goes to
-// stderr. Returns the exit code: 0 when every requested file was written.
-int DrawAhuDiagrams(C_BLDll* library, const DlgVar* record, const DiagramRequest& request);
+// Draws the requested diagrams of the unit selected in record at the
+// operating point of its results (supply flow, the supply fan's pressure
+// and step, the supply connection's spectrum), with flows and pressures in
+// units and the texts in the record's language. Without a computed point
+// the fan diagram shows the flow only and no sound diagram is written; the
+// reason goes to stderr. Without a selected unit nothing is written.
+// Returns the exit code: 0 when every requested file was written.
+int DrawAhuDiagrams(C_BLDll* library, const DlgVar* record, const AhuUnits& units,
+                    const DiagramRequest& request);
 
 #endif  // KORRIN_MAINUIWIN_AHUDIAGRAMS_H_

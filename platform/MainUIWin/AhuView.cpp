@@ -9,6 +9,8 @@
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/FrontEndTexts.h"
 #include "MainUIWin/Notices.h"
+#include "PressureLib/FlowData.h"
+#include "UtilityLib/TextAPI.h"
 
 namespace {
 
@@ -169,11 +171,20 @@ std::string SelectionText(const AhuView& view) {
   return text;
 }
 
-// Sound levels are shown as whole decibels.
+// Sound levels are shown as whole decibels, rounded as the results text and
+// the diagrams print them ("%.0f"), so the three always agree.
 nlohmann::json SpectrumArray(const void* spectrum) {
   nlohmann::json bands = nlohmann::json::array();
   for (float level : SpectrumBands(spectrum)) bands.push_back(RoundedAsPrinted(level, 0));
   return bands;
+}
+
+// The A-weighted total of a connection's spectrum, as its sound diagram
+// shows it; null when the connection has no sound (no operating point).
+nlohmann::json TotalA(const void* spectrum) {
+  const std::vector<float> bands = SpectrumBands(spectrum);
+  const float total = qpca_LpA(bands.data());
+  return total > 0 ? nlohmann::json(RoundedAsPrinted(total, 0)) : nlohmann::json(nullptr);
 }
 
 // -1 marks a value the library did not compute.
@@ -369,6 +380,11 @@ nlohmann::json AhuToJson(const AhuView& view) {
       {"exhaust", SpectrumArray(record->RSoundGenerationExhaust_dB)},
       {"surroundings", SpectrumArray(record->RSoundGenerationSurround_dB)},
       {"totalA", RoundedAsPrinted(Value(record->RSoundGenerationTotal_dB), 0)},
+      {"connectionTotalsA",
+       {{"supply", TotalA(record->RSoundGenerationSupply_dB)},
+        {"outdoor", TotalA(record->RSoundGenerationOutdoor_dB)},
+        {"extract", TotalA(record->RSoundGenerationExtract_dB)},
+        {"exhaust", TotalA(record->RSoundGenerationExhaust_dB)}}},
   };
   out["results"] = ResultLines(view);
   return out;

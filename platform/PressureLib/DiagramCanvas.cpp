@@ -111,21 +111,21 @@ void DrawGrid(cairo_t* cr, const Plot& plot, bool xTicks) {
   const Box& a = plot.area;
   SetColour(cr, kGridMinor);
   for (double v = plot.y.min + plot.y.step / 2; v < plot.y.max; v += plot.y.step) {
-    Line(cr, a.left, Crisp(plot.Y(v)), a.right, Crisp(plot.Y(v)));
+    Line(cr, a.left, Crisp(plot.AxisY(v)), a.right, Crisp(plot.AxisY(v)));
   }
   if (xTicks) {
     for (double v = plot.x.min + plot.x.step / 2; v < plot.x.max; v += plot.x.step) {
-      Line(cr, Crisp(plot.X(v)), a.top, Crisp(plot.X(v)), a.bottom);
+      Line(cr, Crisp(plot.AxisX(v)), a.top, Crisp(plot.AxisX(v)), a.bottom);
     }
   }
   cairo_stroke(cr);
   SetColour(cr, kGridMajor);
   for (double v = plot.y.min + plot.y.step; v < plot.y.max + plot.y.step / 2; v += plot.y.step) {
-    Line(cr, a.left, Crisp(plot.Y(v)), a.right, Crisp(plot.Y(v)));
+    Line(cr, a.left, Crisp(plot.AxisY(v)), a.right, Crisp(plot.AxisY(v)));
   }
   if (xTicks) {
     for (double v = plot.x.min + plot.x.step; v < plot.x.max + plot.x.step / 2; v += plot.x.step) {
-      Line(cr, Crisp(plot.X(v)), a.top, Crisp(plot.X(v)), a.bottom);
+      Line(cr, Crisp(plot.AxisX(v)), a.top, Crisp(plot.AxisX(v)), a.bottom);
     }
   }
   cairo_stroke(cr);
@@ -148,13 +148,13 @@ void DrawAxes(cairo_t* cr, const Plot& plot, double fontSize, bool xTicks,
   for (double v = plot.y.min; v < plot.y.max + plot.y.step / 2; v += plot.y.step) {
     const std::string label = AxisNumber(v, plot.y.step);
     widest = std::max(widest, TextWidth(cr, label));
-    Line(cr, a.left - tick, Crisp(plot.Y(v)), a.left, Crisp(plot.Y(v)));
-    DrawText(cr, label, a.left - tick * 2, plot.Y(v), kAlignRight, kAlignMiddle);
+    Line(cr, a.left - tick, Crisp(plot.AxisY(v)), a.left, Crisp(plot.AxisY(v)));
+    DrawText(cr, label, a.left - tick * 2, plot.AxisY(v), kAlignRight, kAlignMiddle);
   }
   if (xTicks) {
     for (double v = plot.x.min; v < plot.x.max + plot.x.step / 2; v += plot.x.step) {
-      Line(cr, Crisp(plot.X(v)), a.bottom, Crisp(plot.X(v)), a.bottom + tick);
-      DrawText(cr, AxisNumber(v, plot.x.step), plot.X(v), a.bottom + tick * 1.8, kAlignCentre,
+      Line(cr, Crisp(plot.AxisX(v)), a.bottom, Crisp(plot.AxisX(v)), a.bottom + tick);
+      DrawText(cr, AxisNumber(v, plot.x.step), plot.AxisX(v), a.bottom + tick * 1.8, kAlignCentre,
                kAlignTop);
     }
   }
@@ -200,6 +200,17 @@ void DrawInfoBox(cairo_t* cr, const Plot& plot, double fontSize,
         cairo_set_dash(cr, dashes, 2, 0);
         cairo_set_line_width(cr, 1.5);
         Line(cr, x, y, x + swatch, y);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+      } else if (line.swatch == kLineSwatch) {
+        cairo_set_line_width(cr, fontSize * 0.36);
+        Line(cr, x, y, x + swatch, y);
+        cairo_stroke(cr);
+      } else if (line.swatch == kFlowSwatch) {
+        const double dashes[] = {fontSize * 0.2, fontSize * 0.15};
+        cairo_set_dash(cr, dashes, 2, 0);
+        cairo_set_line_width(cr, 1.5);
+        Line(cr, x + swatch / 2, y - fontSize * 0.55, x + swatch / 2, y + fontSize * 0.55);
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
       } else {

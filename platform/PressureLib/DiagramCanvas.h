@@ -57,19 +57,26 @@ double TextWidth(cairo_t* cr, const std::string& text);
 void DrawText(cairo_t* cr, const std::string& text, double x, double y, HAlign h, VAlign v,
               bool vertical = false);
 
-// A plot: area in pixels and the scales of its axes.
+// A plot: area in pixels and the scales of its axes. The axes count in the
+// units shown, which are xFactor and yFactor times the values the diagram
+// works in (l/s, Pa); X and Y place working values, AxisX and AxisY shown
+// ones.
 struct Plot {
   Box area;
   AxisScale x, y;
-  double X(double value) const {
-    return area.left + (value - x.min) / (x.max - x.min) * area.Width();
+  double xFactor = 1, yFactor = 1;
+  double AxisX(double shown) const {
+    return area.left + (shown - x.min) / (x.max - x.min) * area.Width();
   }
-  double Y(double value) const {
-    return area.bottom - (value - y.min) / (y.max - y.min) * area.Height();
+  double AxisY(double shown) const {
+    return area.bottom - (shown - y.min) / (y.max - y.min) * area.Height();
   }
+  double X(double value) const { return AxisX(value * xFactor); }
+  double Y(double value) const { return AxisY(value * yFactor); }
   DiagramLayout Layout() const {
-    return DiagramLayout{true,  area.left, area.top, area.right, area.bottom,
-                         x.min, x.max,     y.min,    y.max};
+    return DiagramLayout{true,           area.left,       area.top,        area.right,
+                         area.bottom,    x.min / xFactor, x.max / xFactor, y.min / yFactor,
+                         y.max / yFactor};
   }
 };
 
@@ -85,8 +92,9 @@ void DrawAxes(cairo_t* cr, const Plot& plot, double fontSize, bool xTicks,
               const std::string& xTitle, const std::string& yTitle);
 // A box of text lines with a white background at the plot's top right; a
 // line may begin with a swatch of its colour: a filled block (bars), a
-// dashed line (a curve) or a disc (the operating point's marker).
-enum Swatch { kNoSwatch, kBlockSwatch, kDashSwatch, kDotSwatch };
+// dashed line (a curve), a disc (the operating point's marker), a thick
+// line (a highlighted curve) or a short vertical line (a flow).
+enum Swatch { kNoSwatch, kBlockSwatch, kDashSwatch, kDotSwatch, kLineSwatch, kFlowSwatch };
 struct InfoLine {
   std::string text;
   Swatch swatch;

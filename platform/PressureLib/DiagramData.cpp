@@ -44,6 +44,7 @@ std::vector<FanStep> ReadFanSteps(int16_t database, PdbRecord* record, int numbe
   const int points = count < kMaxFanCurvePoints ? count : kMaxFanCurvePoints;
   for (int first = 0; first + 3 <= points; first += 3) {
     FanStep step = {};
+    step.index = first / 3;
     bool usable = true;
     for (int i = 0; i < 3; ++i) {
       float point[4];

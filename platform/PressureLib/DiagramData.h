@@ -13,6 +13,7 @@
 // One fan step: the parabola p = c0 + c1 q + c2 q^2 through its three
 // measured points (which it passes exactly), over the flows they span.
 struct FanStep {
+  int index;  // the step's place in the fan curve: points 3 index to 3 index + 2
   float flows[3];
   float pressures[3];
   float fanSpeed;  // setting of the step

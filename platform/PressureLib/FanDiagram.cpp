@@ -1,16 +1,19 @@
-// The fan diagram (qpdg_*): every fan step's curve of the supply fan, the
-// operating point on the curve it falls on with the system curve through
-// it, and the A-weighted sound level there.
+// The fan diagram (qpdg_*): every fan step's curve of the supply fan; at a
+// given operating point the marker, the system curve through it, the
+// caller's selected step drawn thicker and the A-weighted sound level
+// there; at a flow alone only a line at that flow.
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "PressureLib/DiagramCanvas.h"
 #include "PressureLib/DiagramData.h"
+#include "PressureLib/DiagramTexts.h"
 #include "PressureLib/Diagrams.h"
 #include "PressureLib/FlowData.h"
 #include "win32/DeviceContext.h"
@@ -18,9 +21,6 @@
 namespace {
 
 const int kAttributeSupplyFanCurve = 1679;
-// A step runs at the operating point when its curve lacks at most this much
-// pressure there, Pa (as the unit selection decides).
-const double kOnCurveTolerance = 2.0;
 const int kCurveSamples = 64;
 
 struct FanDiagram {
@@ -31,6 +31,10 @@ struct FanDiagram {
   std::string soundLabel;
   float flow = 0;
   float pressure = 0;
+  ShownPresentation shown;
+  int selectedStep = -1;  // index of the caller's step in the fan curve
+  bool haveSpectrum = false;
+  float spectrum[8] = {};
   bool haveData = false;
   std::string name;
   std::vector<FanStep> steps;
@@ -45,12 +49,11 @@ DiagramLayout g_lastLayout = {};
 
 // The operating point as the diagram shows it.
 struct OperatingPoint {
-  bool valid = false;
+  bool flowShown = false;  // a flow within the curves' flows, shown as a line
+  bool valid = false;      // flow and pressure given: a marked point
   double flow = 0;
   double pressure = 0;  // of the diagram's pressure type
-  int step = -1;        // index of the step it runs at; -1 none
-  bool onCurve = false;
-  bool highestStep = false;  // pressure not given: put on the highest step
+  int step = -1;        // position in steps of the caller's selected step; -1 none
 };
 
 bool StaticShown(const FanDiagram& d) {
@@ -61,6 +64,10 @@ double ShownPressure(const FanDiagram& d, const FanStep& step, double flow) {
   return step.Pressure(flow) - (StaticShown(d) ? DynamicPressure(flow, d.ductArea) : 0);
 }
 
+// Only what the caller gave is shown: a pressure that is not given is not
+// made up from a curve, and the step is the caller's, not one guessed from
+// the pressure (the unit selection may run a fan at a higher step than its
+// pressure needs, to share the other fan's step).
 OperatingPoint FindOperatingPoint(const FanDiagram& d) {
   OperatingPoint point;
   if (!(d.flow > 0) || !std::isfinite(d.flow) || d.steps.empty()) return point;
@@ -68,23 +75,14 @@ OperatingPoint FindOperatingPoint(const FanDiagram& d) {
   if (d.pressure > 0 && std::isfinite(d.pressure)) {
     point.valid = true;
     point.pressure = d.pressure;
-    for (size_t i = 0; i < d.steps.size() && point.step < 0; ++i) {
-      if (!d.steps[i].Covers(point.flow)) continue;
-      const double delivered = ShownPressure(d, d.steps[i], point.flow);
-      if (delivered >= point.pressure - kOnCurveTolerance) {
-        point.step = static_cast<int>(i);
-        point.onCurve = std::fabs(delivered - point.pressure) <= kOnCurveTolerance;
-      }
+    for (size_t i = 0; i < d.steps.size(); ++i) {
+      if (d.steps[i].index == d.selectedStep) point.step = static_cast<int>(i);
     }
     return point;
   }
-  const FanStep& top = d.steps.back();
-  if (!top.Covers(point.flow)) return point;
-  point.valid = true;
-  point.pressure = ShownPressure(d, top, point.flow);
-  point.step = static_cast<int>(d.steps.size()) - 1;
-  point.onCurve = true;
-  point.highestStep = true;
+  double lastFlow = 0;
+  for (const FanStep& step : d.steps) lastFlow = std::max(lastFlow, step.LastFlow());
+  point.flowShown = point.flow <= lastFlow;
   return point;
 }
 
@@ -106,13 +104,17 @@ double LabelLevel(const std::string& label, double powerLevelA) {
   return powerLevelA;
 }
 
+// The label of the caller's spectrum, or of the sound table's levels at
+// the point.
 std::string SoundLabelText(const FanDiagram& d, const OperatingPoint& point) {
   if (d.soundLabel.empty() || !point.valid) return "";
   const double total =
       point.pressure + (StaticShown(d) ? DynamicPressure(point.flow, d.ductArea) : 0);
   float levels[8];
-  if (!SoundLevelsAt(d.sound, point.flow, total, levels)) {
-    return d.soundLabel + ": no sound data at this point";
+  if (d.haveSpectrum) {
+    std::memcpy(levels, d.spectrum, sizeof(levels));
+  } else if (!SoundLevelsAt(d.sound, point.flow, total, levels)) {
+    return d.soundLabel + ": " + d.shown.Word(kTextNoSoundDataHere);
   }
   return d.soundLabel + Format(" %.0f dB(A)", LabelLevel(d.soundLabel, qpca_LpA(levels)));
 }
@@ -133,8 +135,10 @@ Plot MakePlot(const FanDiagram& d, const OperatingPoint& point, double font) {
   Plot plot;
   plot.area = Box{d.rect.left + font * 6.2, d.rect.top + font * 3.0, d.rect.right - font * 1.4,
                   d.rect.bottom - font * 3.9};
-  plot.x = RoundAxis(maxFlow * 1.03, plot.area.Width() > 500 ? 10 : 6);
-  plot.y = RoundAxis(maxPressure * 1.06, plot.area.Height() > 300 ? 8 : 5);
+  plot.xFactor = d.shown.flowPerLitre;
+  plot.yFactor = d.shown.pressurePerPascal;
+  plot.x = RoundAxis(maxFlow * 1.03 * plot.xFactor, plot.area.Width() > 500 ? 10 : 6);
+  plot.y = RoundAxis(maxPressure * 1.06 * plot.yFactor, plot.area.Height() > 300 ? 8 : 5);
   return plot;
 }
 
@@ -157,7 +161,7 @@ void DrawCurves(cairo_t* cr, const FanDiagram& d, const Plot& plot, const Operat
     const FanStep& step = d.steps[i];
     const bool running = point.valid && static_cast<int>(i) == point.step;
     SetColour(cr, StepColour(static_cast<int>(i)));
-    cairo_set_line_width(cr, running ? font * 0.24 : font * 0.14);
+    cairo_set_line_width(cr, running ? font * 0.36 : font * 0.14);
     TraceCurve(cr, plot, step.FirstFlow(), step.LastFlow(),
                [&](double q) { return ShownPressure(d, step, q); });
     cairo_stroke(cr);
@@ -180,9 +184,22 @@ void DrawCurves(cairo_t* cr, const FanDiagram& d, const Plot& plot, const Operat
   }
 }
 
-void DrawOperatingPoint(cairo_t* cr, const FanDiagram& d, const Plot& plot,
-                        const OperatingPoint& point, double font) {
-  if (!point.valid) return;
+// A flow alone is a dashed line across the plot at that flow.
+void DrawFlowLine(cairo_t* cr, const Plot& plot, const OperatingPoint& point, double font) {
+  // Whole pixels, so the line stays dark and sharp.
+  const double x = std::round(plot.X(point.flow));
+  const double dashes[] = {font * 0.3, font * 0.2};
+  cairo_save(cr);
+  cairo_set_dash(cr, dashes, 2, 0);
+  SetColour(cr, kInk);
+  cairo_set_line_width(cr, 2);
+  cairo_move_to(cr, x, plot.area.bottom);
+  cairo_line_to(cr, x, plot.area.top);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void DrawOperatingPoint(cairo_t* cr, const Plot& plot, const OperatingPoint& point, double font) {
   const double x = plot.X(point.flow), y = plot.Y(point.pressure);
   cairo_save(cr);
   cairo_rectangle(cr, plot.area.left, plot.area.top, plot.area.Width(), plot.area.Height());
@@ -193,7 +210,8 @@ void DrawOperatingPoint(cairo_t* cr, const FanDiagram& d, const Plot& plot,
   cairo_set_line_width(cr, font * 0.12);
   const double dashes[] = {font * 0.45, font * 0.3};
   cairo_set_dash(cr, dashes, 2, 0);
-  const double qEnd = std::min(plot.x.max, std::sqrt(plot.y.max / k));
+  const double highest = plot.y.max / plot.yFactor;
+  const double qEnd = std::min(plot.x.max / plot.xFactor, std::sqrt(highest / k));
   TraceCurve(cr, plot, 0, qEnd, [k](double q) { return k * q * q; });
   cairo_stroke(cr);
   // Guides to the axes.
@@ -207,17 +225,6 @@ void DrawOperatingPoint(cairo_t* cr, const FanDiagram& d, const Plot& plot,
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
   cairo_restore(cr);
-  // With only the flow given, where the flow meets the lower steps' curves
-  // is marked too, so every step's pressure at the flow can be read off.
-  for (int i = 0; point.highestStep && i < point.step; ++i) {
-    if (!d.steps[i].Covers(point.flow)) continue;
-    cairo_arc(cr, x, plot.Y(ShownPressure(d, d.steps[i], point.flow)), font * 0.3, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill_preserve(cr);
-    SetColour(cr, StepColour(i));
-    cairo_set_line_width(cr, font * 0.14);
-    cairo_stroke(cr);
-  }
   // The marker: a red disc with a white ring.
   cairo_arc(cr, x, y, font * 0.5, 0, 2 * M_PI);
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -228,32 +235,28 @@ void DrawOperatingPoint(cairo_t* cr, const FanDiagram& d, const Plot& plot,
 }
 
 std::vector<InfoLine> InfoLines(const FanDiagram& d, const OperatingPoint& point) {
+  const ShownPresentation& shown = d.shown;
   std::vector<InfoLine> lines;
+  if (point.flowShown) {
+    lines.push_back(
+        {shown.Flow(point.flow) + ": " + shown.Word(kTextFlowOnly), kFlowSwatch, kInk, false});
+    return lines;
+  }
   if (!point.valid) {
-    if (d.flow > 0) {
+    if (d.flow > 0 && std::isfinite(d.flow)) {
       lines.push_back(
-          {Format("%.0f l/s lies outside the fan curves", d.flow), kNoSwatch, kInk, false});
+          {shown.Flow(d.flow) + " " + shown.Word(kTextOutsideCurves), kNoSwatch, kInk, false});
     }
     return lines;
   }
-  lines.push_back({Format("%.0f l/s", point.flow) + Format(", %.0f Pa", point.pressure), kDotSwatch,
-                   kHighlight, true});
-  std::string step;
-  if (point.step < 0) {
-    step = "above the highest fan step";
-  } else {
-    const std::string label = FanStepLabel(d.steps[point.step]);
-    if (point.highestStep) {
-      step = "highest fan step, " + label;
-    } else if (point.onCurve) {
-      step = "on the " + label + " curve";
-    } else {
-      step = "fan step " + label +
-             Format(" delivers %.0f Pa", ShownPressure(d, d.steps[point.step], point.flow));
-    }
+  lines.push_back({shown.Word(kTextOperatingPoint) + ": " + shown.Flow(point.flow) + ", " +
+                       shown.Pressure(point.pressure),
+                   kDotSwatch, kHighlight, true});
+  if (point.step >= 0) {
+    lines.push_back({shown.Word(kTextFanStep) + ": " + FanStepLabel(d.steps[point.step]),
+                     kLineSwatch, StepColour(point.step), false});
   }
-  lines.push_back({step, kNoSwatch, kInk, false});
-  lines.push_back({"system curve", kDashSwatch, kMuted, false});
+  lines.push_back({shown.Word(kTextSystemCurve), kDashSwatch, kMuted, false});
   const std::string sound = SoundLabelText(d, point);
   if (!sound.empty()) lines.push_back({sound, kNoSwatch, kInk, true});
   return lines;
@@ -287,6 +290,26 @@ int qpdg_set_operation_point(float flow, float pressure) {
   NotifyDiagramCall("qpdg_set_operation_point", flow, pressure);
   g_diagram.flow = flow;
   g_diagram.pressure = pressure;
+  return 0;
+}
+
+int qpdg_set_presentation(const DiagramPresentation* presentation) {
+  NotifyDiagramCall("qpdg_set_presentation", 0, 0);
+  g_diagram.shown = PresentationFrom(presentation);
+  return 0;
+}
+
+int qpdg_set_step(int step) {
+  NotifyDiagramCall("qpdg_set_step", step, 0);
+  if (step < -1) return -1;
+  g_diagram.selectedStep = step;
+  return 0;
+}
+
+int qpdg_set_spectrum(const float* levels) {
+  NotifyDiagramCall("qpdg_set_spectrum", levels != nullptr ? levels[0] : 0, 0);
+  g_diagram.haveSpectrum = levels != nullptr;
+  if (levels != nullptr) std::memcpy(g_diagram.spectrum, levels, sizeof(g_diagram.spectrum));
   return 0;
 }
 
@@ -328,21 +351,24 @@ int qpdg_draw_diagram(void* dc) {
   const OperatingPoint point = FindOperatingPoint(d);
   const Plot plot = MakePlot(d, point, font);
 
-  std::string subtitle = "Fan diagram, supply fan";
-  std::string yTitle = "Total pressure \xCE\x94pt (Pa)";
+  const ShownPresentation& shown = d.shown;
+  std::string subtitle = shown.Word(kTextFanDiagramSubtitle);
+  std::string yTitle = shown.Word(kTextTotalPressure);
   if (StaticShown(d)) {
-    yTitle = "Static pressure \xCE\x94ps (Pa)";
+    yTitle = shown.Word(kTextStaticPressure);
   } else if (d.pressureType == kDiagramStaticPressure) {
-    subtitle += " (no duct size: total pressure)";
+    subtitle += " (" + shown.Word(kTextNoDuctSize) + ")";
   }
   DrawTitle(cr, d.rect, font, d.haveData ? d.name : "", subtitle);
   DrawGrid(cr, plot, true);
-  DrawAxes(cr, plot, font, true, "Air flow q (l/s)", yTitle);
+  DrawAxes(cr, plot, font, true, shown.Word(kTextAirFlow) + " (" + shown.flowUnit + ")",
+           yTitle + " (" + shown.pressureUnit + ")");
   if (d.steps.empty()) {
-    DrawNote(cr, plot, font, "No fan curve data");
+    DrawNote(cr, plot, font, shown.Word(kTextNoFanCurve));
   } else {
     DrawCurves(cr, d, plot, point, font);
-    DrawOperatingPoint(cr, d, plot, point, font);
+    if (point.flowShown) DrawFlowLine(cr, plot, point, font);
+    if (point.valid) DrawOperatingPoint(cr, plot, point, font);
     DrawInfoBox(cr, plot, font * 0.9, InfoLines(d, point));
   }
   cairo_restore(cr);

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "PressureLib/DiagramCanvas.h"
 #include "PressureLib/DiagramData.h"
+#include "PressureLib/DiagramTexts.h"
 #include "PressureLib/Diagrams.h"
 #include "PressureLib/FlowData.h"
 #include "win32/DeviceContext.h"
@@ -22,24 +24,30 @@ const Colour kPowerBar = {0.16, 0.29, 0.48};
 const Colour kWeightedBar = {0.93, 0.60, 0.26};
 
 struct Connection {
-  const char* name;
+  DiagramText name;
   int soundTable;
   int fanCurve;
 };
 const Connection kConnections[4] = {
-    {"supply", kAttributeSupplySound, 1679},
-    {"extract", kAttributeExtractSound, 1680},
-    {"outdoor", kAttributeOutdoorSound, 1679},
-    {"exhaust", kAttributeExhaustSound, 1680},
+    {kTextSupplyConnection, kAttributeSupplySound, 1679},
+    {kTextExtractConnection, kAttributeExtractSound, 1680},
+    {kTextOutdoorConnection, kAttributeOutdoorSound, 1679},
+    {kTextExhaustConnection, kAttributeExhaustSound, 1680},
 };
 
 struct SoundDiagram {
-  bool ready = false;  // L2dg_init succeeded
+  // Settings before L2dg_init.
+  ShownPresentation shown;
+  int selectedStep = -1;  // index of the caller's step in the fan curve
+  bool haveSpectrum = false;
+  float spectrum[8] = {};
+  // Prepared by L2dg_init.
+  bool ready = false;
   std::string name;
   int connection = 0;
   double flow = 0;
   double pressure = 0;
-  std::string stepLabel;  // the step the pressure was taken from, or ""
+  std::string stepLabel;  // the caller's step, or ""
   float levels[8] = {};
   bool haveRect = false;
   Box rect = {0, 0, 0, 0};
@@ -61,6 +69,26 @@ void L2dg_reset_parameters() {
   g_diagram = SoundDiagram();
 }
 
+int L2dg_set_presentation(const DiagramPresentation* presentation) {
+  NotifyDiagramCall("L2dg_set_presentation", 0, 0);
+  g_diagram.shown = PresentationFrom(presentation);
+  return 0;
+}
+
+int L2dg_set_step(int step) {
+  NotifyDiagramCall("L2dg_set_step", step, 0);
+  if (step < -1) return -1;
+  g_diagram.selectedStep = step;
+  return 0;
+}
+
+int L2dg_set_spectrum(const float* levels) {
+  NotifyDiagramCall("L2dg_set_spectrum", levels != nullptr ? levels[0] : 0, 0);
+  g_diagram.haveSpectrum = levels != nullptr;
+  if (levels != nullptr) std::memcpy(g_diagram.spectrum, levels, sizeof(g_diagram.spectrum));
+  return 0;
+}
+
 int L2dg_init(void* /*module*/, int16_t database, PdbRecord* record, int connection, float flow,
               float pressure, int16_t reserved1, int16_t reserved2) {
   NotifyDiagramCall("L2dg_init", flow, pressure);
@@ -73,17 +101,22 @@ int L2dg_init(void* /*module*/, int16_t database, PdbRecord* record, int connect
   const Connection& c = kConnections[connection];
   const std::vector<SoundPoint> table = ReadSoundTable(database, record, c.soundTable);
   if (table.empty()) return -2;
-  if (!(flow > 0) || !std::isfinite(flow)) return -3;
+  // A spectrum belongs to a point of flow and pressure: without a pressure
+  // there is none to show, and none is made up from a fan curve.
+  if (!(flow > 0) || !std::isfinite(flow) || !(pressure > 0) || !std::isfinite(pressure)) {
+    return -3;
+  }
   d.flow = flow;
   d.pressure = pressure;
-  d.stepLabel.clear();
-  if (!(pressure > 0) || !std::isfinite(pressure)) {
-    const std::vector<FanStep> steps = ReadFanSteps(database, record, c.fanCurve);
-    if (steps.empty() || !steps.back().Covers(flow)) return -3;
-    d.pressure = steps.back().Pressure(flow);
-    d.stepLabel = FanStepLabel(steps.back());
+  if (d.haveSpectrum) {
+    std::memcpy(d.levels, d.spectrum, sizeof(d.levels));
+  } else if (!SoundLevelsAt(table, d.flow, d.pressure, d.levels)) {
+    return -3;
   }
-  if (!SoundLevelsAt(table, d.flow, d.pressure, d.levels)) return -3;
+  d.stepLabel.clear();
+  for (const FanStep& step : ReadFanSteps(database, record, c.fanCurve)) {
+    if (step.index == d.selectedStep) d.stepLabel = FanStepLabel(step);
+  }
   d.name = RecordName(database, record);
   d.connection = connection;
   d.ready = true;
@@ -125,8 +158,9 @@ int L2dg_draw_diagram(void* dc) {
   // Room above the highest bar for its value and the legend.
   plot.y = RoundAxis(highest * 1.35 + 5, plot.area.Height() > 300 ? 8 : 5);
 
+  const ShownPresentation& shown = d.shown;
   const std::string subtitle =
-      std::string("Sound power, ") + kConnections[d.connection].name + " connection";
+      shown.Word(kTextSoundPower) + ", " + shown.Word(kConnections[d.connection].name);
   DrawTitle(cr, d.rect, font, d.name, subtitle);
   DrawGrid(cr, plot, false);
 
@@ -150,7 +184,7 @@ int L2dg_draw_diagram(void* dc) {
     DrawText(cr, Format("%.0f", aWeighted), centre + bar / 2, plot.Y(aWeighted) - font * 0.2,
              kAlignCentre, kAlignBottom);
   }
-  DrawAxes(cr, plot, font, false, "Octave band centre frequency (Hz)", "Sound power level Lw (dB)");
+  DrawAxes(cr, plot, font, false, shown.Word(kTextFrequency), shown.Word(kTextPowerLevel));
   SetColour(cr, kInk);
   SetFont(cr, font * 0.9, false);
   for (int band = 0; band < 8; ++band) {
@@ -158,14 +192,16 @@ int L2dg_draw_diagram(void* dc) {
              kAlignTop);
   }
 
-  std::string point = Format("%.0f l/s", d.flow) + Format(", %.0f Pa", d.pressure);
-  if (!d.stepLabel.empty()) point += " (highest fan step, " + d.stepLabel + ")";
-  std::vector<InfoLine> lines = {
-      {point, kNoSwatch, kInk, false},
-      {"Lw", kBlockSwatch, kPowerBar, false},
-      {"Lw,A (A-weighted)", kBlockSwatch, kWeightedBar, false},
-      {Format("Total LwA %.0f dB(A)", qpca_LpA(d.levels)), kNoSwatch, kInk, true},
-  };
+  std::vector<InfoLine> lines = {{shown.Word(kTextOperatingPoint) + ": " + shown.Flow(d.flow) +
+                                      ", " + shown.Pressure(d.pressure),
+                                  kNoSwatch, kInk, false}};
+  if (!d.stepLabel.empty()) {
+    lines.push_back({shown.Word(kTextFanStep) + ": " + d.stepLabel, kNoSwatch, kInk, false});
+  }
+  lines.push_back({shown.Word(kTextPowerBars), kBlockSwatch, kPowerBar, false});
+  lines.push_back({shown.Word(kTextWeightedBars), kBlockSwatch, kWeightedBar, false});
+  lines.push_back({shown.Word(kTextTotalLwA) + Format(" %.0f dB(A)", qpca_LpA(d.levels)), kNoSwatch,
+                   kInk, true});
   DrawInfoBox(cr, plot, font * 0.9, lines);
   cairo_restore(cr);
   g_lastLayout = plot.Layout();

@@ -1,7 +1,9 @@
 // The image converter: drawing goes into a Cairo recording surface, which
 // keeps it as vector operations; delivery replays it once onto a white PNG
-// or SVG surface. So one drawing serves every format, and an SVG keeps its
-// lines and text as vectors.
+// SVG or PDF surface. So one drawing serves every format; an SVG keeps its
+// lines and text as vectors, a PDF its text as text that can be searched
+// and copied.
+#include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <fcntl.h>
@@ -50,12 +52,15 @@ bool EncodePng(cairo_surface_t* recording, int width, int height, std::string* o
   return ok;
 }
 
-bool EncodeSvg(cairo_surface_t* recording, int width, int height, std::string* out) {
-  cairo_surface_t* svg = cairo_svg_surface_create_for_stream(AppendToString, out, width, height);
-  bool ok = Replay(svg, recording);
-  cairo_surface_finish(svg);
-  ok = ok && cairo_surface_status(svg) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(svg);
+// SVG and PDF: a vector surface made by make, which writes into out.
+typedef cairo_surface_t* (*VectorSurfaceMaker)(cairo_write_func_t, void*, double, double);
+bool EncodeVector(VectorSurfaceMaker make, cairo_surface_t* recording, int width, int height,
+                  std::string* out) {
+  cairo_surface_t* vector = make(AppendToString, out, width, height);
+  bool ok = Replay(vector, recording);
+  cairo_surface_finish(vector);
+  ok = ok && cairo_surface_status(vector) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(vector);
   return ok;
 }
 
@@ -119,13 +124,19 @@ class ImageConverter : public IImgConvert {
     const bool toFile = target->kind == kImageTargetFile;
     if (!toFile && target->kind != kImageTargetMemory) return kImageBadTarget;
     const int format = toFile ? target->format : kImageFormatPng;
-    if (format != kImageFormatPng && format != kImageFormatSvg) return kImageBadTarget;
+    if (format != kImageFormatPng && format != kImageFormatSvg && format != kImageFormatPdf) {
+      return kImageBadTarget;
+    }
     if (toFile && (target->path == nullptr || *target->path == '\0')) return kImageBadTarget;
 
     cairo_surface_flush(recording_);
     std::string bytes;
-    const bool encoded = format == kImageFormatPng ? EncodePng(recording_, width_, height_, &bytes)
-                                                   : EncodeSvg(recording_, width_, height_, &bytes);
+    const bool encoded =
+        format == kImageFormatPng
+            ? EncodePng(recording_, width_, height_, &bytes)
+            : EncodeVector(format == kImageFormatSvg ? cairo_svg_surface_create_for_stream
+                                                     : cairo_pdf_surface_create_for_stream,
+                           recording_, width_, height_, &bytes);
     if (!encoded) return kImageEncodeFailed;
     if (toFile) {
       target->errorNumber = WriteFileAtomically(target->path, bytes);

@@ -3,7 +3,8 @@
 // fills a target, passes its address through the library untouched, and
 // reads the outcome from it after the drawing call returns.
 //
-// - A file target names a path and a format (PNG or SVG). The picture is
+// - A file target names a path and a format (PNG, SVG or PDF; SVG and PDF
+//   keep lines and text as vectors, PDF its text as text). The picture is
 //   written to a new file beside the path and renamed over it, so a failed
 //   delivery never leaves a truncated picture behind.
 // - A memory target receives the PNG bytes in memory it owns afterwards:
@@ -18,7 +19,7 @@
 #include <cstddef>
 
 enum ImageTargetKind { kImageTargetFile = 1, kImageTargetMemory = 2 };
-enum ImageFormat { kImageFormatPng = 1, kImageFormatSvg = 2 };
+enum ImageFormat { kImageFormatPng = 1, kImageFormatSvg = 2, kImageFormatPdf = 3 };
 
 // Results of a delivery.
 const int kImageDelivered = 0;

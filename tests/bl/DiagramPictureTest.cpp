@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -15,11 +16,6 @@
 
 namespace korrin_test {
 namespace {
-
-uint32_t Rgb(const Colour& c) {
-  auto channel = [](double v) { return static_cast<uint32_t>(std::lround(v * 255)); };
-  return channel(c.red) << 16 | channel(c.green) << 8 | channel(c.blue);
-}
 
 struct CurvePoint {
   float flow, pressure, speed, voltage;
@@ -111,61 +107,58 @@ TEST_F(DiagramPictureTest, EachFanStepsCurvePassesThroughItsData) {
   }
 }
 
-TEST_F(DiagramPictureTest, OperatingPointMarkerSitsAtItsFlowAndPressure) {
-  const uint32_t red = Rgb(kHighlight);
-  // Through the slot only the flow arrives: the point lies on the highest
-  // step's curve.
+TEST_F(DiagramPictureTest, TheFlowAloneIsALineWithoutMarkerSystemCurveOrHighlight) {
+  // Slot 11 passes the flow only: nothing is made up for the pressure.
   Picture picture = Fan(150);
-  DiagramLayout layout = qpdg_last_layout();
+  const DiagramLayout layout = qpdg_last_layout();
   const std::vector<CurvePoint> points = FanCurve(library_->DatabaseHandle, kDiagramUnit);
-  const double onTop = ThroughThree(&points[12], 150);
-  EXPECT_TRUE(ColourNear(picture, layout.X(150), layout.Y(onTop), red, 1, 30));
-  EXPECT_FALSE(ColourNear(picture, layout.X(150), layout.Y(onTop * 0.6), red, 3, 60));
-  // The lower steps that reach the flow are marked by open circles: white
-  // at the crossing, ringed in the step's colour.
-  for (int step : {2, 3}) {
-    const double x = layout.X(150), y = layout.Y(ThroughThree(&points[step * 3], 150));
-    EXPECT_EQ(picture.At(static_cast<int>(x), static_cast<int>(y)), 0xFFFFFFu) << step;
-    EXPECT_TRUE(ColourNear(picture, x, y, Rgb(StepColour(step)), 6)) << step;
+  // No red anywhere: no marker, no guides, no legend disc.
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      ASSERT_FALSE(ColourNear(picture, x, y, Rgb(kHighlight), 0, 30)) << x << "," << y;
+    }
   }
-
-  // Given a pressure, the marker goes where both put it.
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  DeviceContext* dc = CreateDeviceContext(cr);
-  qpdg_init_empty(nullptr, library_->DatabaseHandle);
-  qpdg_set_operation_point(120, 300);
-  qpdg_initdiagramdata(pdb_find_record(library_->DatabaseHandle, kUnitClass, kDiagramUnit, 0));
-  qpdg_resize(0, 0, 800, 600);
-  EXPECT_EQ(qpdg_draw_diagram(dc), 0);
-  qpdg_release();
-  picture = PictureOfSurface(surface);
-  layout = qpdg_last_layout();
-  EXPECT_TRUE(ColourNear(picture, layout.X(120), layout.Y(300), red, 1, 30));
-  EXPECT_FALSE(
-      ColourNear(picture, layout.X(120), layout.Y(ThroughThree(&points[12], 120)), red, 3, 60));
-  DeleteDeviceContext(dc);
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
+  // The flow is a dark line up the plot, also where no curve runs.
+  for (double share : {0.05, 0.5, 0.95}) {
+    const double y = layout.plotBottom - share * (layout.plotBottom - layout.plotTop);
+    EXPECT_TRUE(ColourNear(picture, layout.X(150), y, Rgb(kInk), 2, 40)) << share;
+  }
+  // No system curve through a point on the highest step's curve.
+  const double top = ThroughThree(&points[12], 150);
+  for (double q : {60.0, 90.0, 120.0}) {
+    EXPECT_FALSE(ColourNear(picture, layout.X(q), layout.Y(top * q * q / (150.0 * 150.0)),
+                            Rgb(kMuted), 1, 20))
+        << q;
+  }
+  // Every step's curve is drawn alike: none is highlighted.
+  std::vector<int> widths;
+  for (int step = 0; step < 5; ++step) {
+    const CurvePoint* p = &points[step * 3];
+    const double q = (p[0].flow + p[1].flow) / 2;
+    widths.push_back(
+        StrokeWidth(picture, layout.X(q), layout.Y(ThroughThree(p, q)), Rgb(StepColour(step))));
+  }
+  EXPECT_LE(*std::max_element(widths.begin(), widths.end()),
+            *std::min_element(widths.begin(), widths.end()) + 1);
 }
 
-TEST_F(DiagramPictureTest, SoundBarsReachTheirLevels) {
+TEST_F(DiagramPictureTest, SoundBarsReachTheSpectrumGiven) {
+  const SelectedPoint point = DemoPoint();
   ImageTarget target = ImageTargetForMemory();
-  ASSERT_EQ(
-      library_->DrawL2Diagram(nullptr, &target, 0, 0, 800, 600, kUnitClass, kDiagramUnit, 150), 0);
+  ASSERT_EQ(KorrinDrawSoundDiagramAt(library_, nullptr, &target, 0, 0, 800, 600, kUnitClass,
+                                     kDiagramUnit, point, nullptr),
+            0);
   Picture picture = DecodePng(target);
   FreeImageTargetBytes(&target);
   const DiagramLayout layout = L2dg_last_layout();
   ASSERT_TRUE(layout.valid);
-  // Every band has a bar rising from the axis: coloured just above the
-  // baseline, white high above it.
+  // Each band's bar (the left one of its pair) ends at the band's level.
   for (int band = 0; band < 8; ++band) {
     SCOPED_TRACE(band);
-    const double x = layout.X(band + 0.3);
-    EXPECT_NE(picture.At(static_cast<int>(x), static_cast<int>(layout.Y(1))), 0xFFFFFFu);
-    EXPECT_EQ(picture.At(static_cast<int>(x), static_cast<int>(layout.plotTop) + 2), 0xFFFFFFu);
+    const double x = layout.X(band + 0.5 - 0.34) + 3;
+    const double y = layout.Y(point.spectrum[band]);
+    EXPECT_NE(picture.At(static_cast<int>(x), static_cast<int>(y + 2)), 0xFFFFFFu);
+    EXPECT_EQ(picture.At(static_cast<int>(x), static_cast<int>(y - 2)), 0xFFFFFFu);
   }
 }
 
@@ -175,10 +168,11 @@ TEST_F(DiagramPictureTest, SvgPicturesParseAsXml) {
     SCOPED_TRACE(fan);
     const std::string path = directory + (fan ? "/fan.svg" : "/sound.svg");
     ImageTarget target = ImageTargetForFile(path.c_str(), kImageFormatSvg);
-    const int result = fan ? library_->DrawDiagram(nullptr, &target, 0, 0, 800, 600, kUnitClass,
-                                                   kDiagramUnit, 150, true)
-                           : library_->DrawL2Diagram(nullptr, &target, 0, 0, 800, 600, kUnitClass,
-                                                     kDiagramUnit, 150);
+    const int result =
+        fan ? library_->DrawDiagram(nullptr, &target, 0, 0, 800, 600, kUnitClass, kDiagramUnit, 150,
+                                    true)
+            : KorrinDrawSoundDiagramAt(library_, nullptr, &target, 0, 0, 800, 600, kUnitClass,
+                                       kDiagramUnit, DemoPoint(), nullptr);
     ASSERT_EQ(result, 0);
     ASSERT_EQ(target.result, kImageDelivered);
     TiXmlDocument document(path.c_str());

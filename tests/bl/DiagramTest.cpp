@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -28,11 +29,31 @@ const std::vector<std::string> kFanSequence = {"qpdg_init_empty",
                                                "qpdg_draw_diagram",
                                                "qpdg_destroy_drawing_tools",
                                                "qpdg_release"};
-const std::vector<std::string> kSoundSequence = {
-    "L2dg_reset_parameters", "L2dg_init",
-    "L2dg_resize",           "L2dg_create_drawing_tools",
-    "L2dg_draw_diagram",     "L2dg_destroy_drawing_tools",
-    "L2dg_release"};
+// Slot 12 knows no pressure, so PressureLib has no spectrum to show.
+const std::vector<std::string> kSoundWithoutPointSequence = {
+    "L2dg_reset_parameters", "L2dg_init", "L2dg_destroy_drawing_tools", "L2dg_release"};
+// The front-ends' route: the slots' sequences with PressureLib's settings
+// for the whole point.
+// sequence with the calls inserted after the call named after.
+std::vector<std::string> Inserted(std::vector<std::string> sequence, const std::string& after,
+                                  const std::vector<std::string>& calls) {
+  const auto at = std::find(sequence.begin(), sequence.end(), after);
+  sequence.insert(at + 1, calls.begin(), calls.end());
+  return sequence;
+}
+const std::vector<std::string> kSelectedFanSequence =
+    Inserted(kFanSequence, "qpdg_set_operation_point",
+             {"qpdg_set_presentation", "qpdg_set_step", "qpdg_set_spectrum"});
+const std::vector<std::string> kSelectedSoundSequence = {"L2dg_reset_parameters",
+                                                         "L2dg_set_presentation",
+                                                         "L2dg_set_step",
+                                                         "L2dg_set_spectrum",
+                                                         "L2dg_init",
+                                                         "L2dg_resize",
+                                                         "L2dg_create_drawing_tools",
+                                                         "L2dg_draw_diagram",
+                                                         "L2dg_destroy_drawing_tools",
+                                                         "L2dg_release"};
 
 // A unit with a fan curve and no sound data at all.
 const char kSilentUnit[] = R"(
@@ -50,6 +71,10 @@ class DiagramTest : public LibraryTest {
   int DrawSound(KorrinDeviceContext hdc, void* target, const char* recordClass, const char* key,
                 double flow = 150) {
     return library_->DrawL2Diagram(hdc, target, 0, 0, 800, 600, recordClass, key, flow);
+  }
+  int DrawSelectedSound(KorrinDeviceContext hdc, void* target, int left = 0, int top = 0) {
+    return KorrinDrawSoundDiagramAt(library_, hdc, target, left, top, 800, 600, kUnitClass,
+                                    kDiagramUnit, DemoPoint(), nullptr);
   }
 };
 
@@ -76,16 +101,52 @@ TEST_F(DiagramTest, FanDiagramDrivesPressureLibInOrderWithTheFlagsPressureType) 
   }
 }
 
-TEST_F(DiagramTest, SoundDiagramDrivesPressureLibInOrder) {
+TEST_F(DiagramTest, SoundDiagramOfTheFlowAloneIsNotDrawn) {
   UseDemoDatabase();
   DiagramCalls calls;
   ImageTarget target = ImageTargetForMemory();
-  EXPECT_EQ(DrawSound(nullptr, &target, kUnitClass, kDiagramUnit), 0);
-  EXPECT_EQ(calls.names(), kSoundSequence);
+  EXPECT_EQ(DrawSound(nullptr, &target, kUnitClass, kDiagramUnit), -3);
+  EXPECT_EQ(calls.names(), kSoundWithoutPointSequence);
   EXPECT_EQ(calls.calls()[1].first, 150.0);
   EXPECT_EQ(calls.calls()[1].second, 0.0);
-  EXPECT_EQ(target.result, kImageDelivered);
+  ASSERT_EQ(target.result, kImageDelivered);
+  EXPECT_TRUE(AllWhite(DecodePng(target), 0, 0, 800, 600));
   FreeImageTargetBytes(&target);
+}
+
+TEST_F(DiagramTest, FrontEndsRouteAddsOnlyThePointsSettings) {
+  UseDemoDatabase();
+  const SelectedPoint point = DemoPoint();
+  {
+    DiagramCalls calls;
+    ImageTarget target = ImageTargetForMemory();
+    EXPECT_EQ(KorrinDrawFanDiagramAt(library_, nullptr, &target, 0, 0, 800, 600, kUnitClass,
+                                     kDiagramUnit, point, nullptr),
+              0);
+    EXPECT_EQ(calls.names(), kSelectedFanSequence);
+    const std::vector<DiagramCalls::Call> seen = calls.calls();
+    ASSERT_EQ(seen.size(), kSelectedFanSequence.size());
+    EXPECT_EQ(seen[1].first, 0);  // total pressure
+    EXPECT_EQ(seen[3].first, 150.0);
+    EXPECT_EQ(seen[3].second, static_cast<double>(246.6f));
+    EXPECT_EQ(seen[5].first, 2);
+    EXPECT_EQ(seen[6].first, 62.0);
+    EXPECT_EQ(target.result, kImageDelivered);
+    FreeImageTargetBytes(&target);
+  }
+  {
+    DiagramCalls calls;
+    ImageTarget target = ImageTargetForMemory();
+    EXPECT_EQ(DrawSelectedSound(nullptr, &target), 0);
+    EXPECT_EQ(calls.names(), kSelectedSoundSequence);
+    const std::vector<DiagramCalls::Call> seen = calls.calls();
+    ASSERT_EQ(seen.size(), kSelectedSoundSequence.size());
+    EXPECT_EQ(seen[2].first, 2);
+    EXPECT_EQ(seen[4].first, 150.0);
+    EXPECT_EQ(seen[4].second, static_cast<double>(246.6f));
+    EXPECT_EQ(target.result, kImageDelivered);
+    FreeImageTargetBytes(&target);
+  }
 }
 
 TEST_F(DiagramTest, OddOperatingFlowsDrawTheCurvesWithoutAPoint) {
@@ -189,10 +250,9 @@ TEST_F(DiagramTest, CallersContextIsDrawnOverNotClearedAndNoPictureIsMade) {
   ImageTarget target = ImageTargetForMemory();
   for (bool fan : {true, false}) {
     SCOPED_TRACE(fan);
-    const int result =
-        fan ? library_->DrawDiagram(dc, &target, 50, 40, 800, 600, kUnitClass, kDiagramUnit, 150,
-                                    true)
-            : library_->DrawL2Diagram(dc, &target, 50, 40, 800, 600, kUnitClass, kDiagramUnit, 150);
+    const int result = fan ? library_->DrawDiagram(dc, &target, 50, 40, 800, 600, kUnitClass,
+                                                   kDiagramUnit, 150, true)
+                           : DrawSelectedSound(dc, &target, 50, 40);
     EXPECT_EQ(result, 0);
     // The null brush and pen are current while PressureLib draws.
     EXPECT_TRUE(CurrentObject(dc, kGdiBrush)->empty);
@@ -226,12 +286,12 @@ TEST_F(DiagramTest, TwoThreadsDrawOneAfterTheOther) {
   ImageTarget firstTarget = ImageTargetForMemory(), secondTarget = ImageTargetForMemory();
   const std::thread::id firstThread = std::this_thread::get_id();
   // While the first drawing is inside PressureLib, a second thread asks for
-  // a sound diagram; the first waits until the second is either blocked on
+  // a sound diagram of the front-ends' route; the first waits until the second is either blocked on
   // the diagram lock or (without the lock) calls PressureLib itself.
   calls.onCall = [&](const DiagramCalls::Call& call) {
     if (call.thread != firstThread || call.name != "qpdg_draw_diagram" || secondStarted) return;
     secondStarted = true;
-    second = std::thread([&] { DrawSound(nullptr, &secondTarget, kUnitClass, kDiagramUnit); });
+    second = std::thread([&] { DrawSelectedSound(nullptr, &secondTarget); });
     for (;;) {
       if (CriticalSectionWaiters(LibraryCriticalSection()) > 0) break;
       bool secondCalled = false;
@@ -246,7 +306,7 @@ TEST_F(DiagramTest, TwoThreadsDrawOneAfterTheOther) {
   calls.onCall = nullptr;
 
   std::vector<std::string> expected = kFanSequence;
-  expected.insert(expected.end(), kSoundSequence.begin(), kSoundSequence.end());
+  expected.insert(expected.end(), kSelectedSoundSequence.begin(), kSelectedSoundSequence.end());
   EXPECT_EQ(calls.names(), expected);
   EXPECT_EQ(firstTarget.result, kImageDelivered);
   EXPECT_EQ(secondTarget.result, kImageDelivered);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -13,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "Graphics/SelectedPointDiagrams.h"
+#include "PressureLib/DiagramCanvas.h"
 #include "PressureLib/Diagrams.h"
 #include "UtilityLib/ImageTarget.h"
 #include "support/Pictures.h"
@@ -22,6 +26,29 @@ namespace korrin_test {
 // The demo unit of the picture tests and its record class.
 const char kDiagramUnit[] = "KORRIN 415 QV R";
 const char kUnitClass[] = "AFA";
+
+// A diagram colour as a pixel of a decoded picture.
+inline uint32_t Rgb(const Colour& c) {
+  auto channel = [](double v) { return static_cast<uint32_t>(std::lround(v * 255)); };
+  return channel(c.red) << 16 | channel(c.green) << 8 | channel(c.blue);
+}
+
+// How many pixels of colour the stroke through (x, y) covers in its
+// column: a thicker curve covers more.
+inline int StrokeWidth(const Picture& picture, double x, double y, uint32_t colour) {
+  int widest = 0, run = 0;
+  for (int py = static_cast<int>(y) - 12; py <= static_cast<int>(y) + 12; ++py) {
+    run = ColourNear(picture, x, py, colour, 0, 60) ? run + 1 : 0;
+    widest = std::max(widest, run);
+  }
+  return widest;
+}
+
+// A point of the demo unit as a front-end passes it: 150 l/s on its 70 %
+// step (index 2), with a spectrum of the supply connection.
+inline SelectedPoint DemoPoint() {
+  return SelectedPoint{150, 246.6, 2, {62, 61, 59, 57, 54, 50, 45, 39}};
+}
 
 // Records every diagram call of PressureLib while it lives.
 class DiagramCalls {

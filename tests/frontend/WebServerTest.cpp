@@ -14,6 +14,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -349,6 +352,30 @@ TEST_F(WebServerTest, PicturesFollowTheSelectionAndExportsDownload) {
   auto fanMoved = Get("api/ahu/picture/fan");
   ASSERT_TRUE(fanMoved);
   EXPECT_NE(fanMoved->body, fan->body) << "the fan diagram did not follow the flow";
+
+  // In other units and another language the page's pictures are the
+  // command line's pictures of the same selection (whose operating point,
+  // units and texts the diagram tests read back).
+  Change("ahu", {{"supply-pressure", "100"}, {"flow-unit", "m3/h"}, {"language", "1503"}});
+  const std::string drawn = MakeTempDir("drawn");
+  ProcessResult command =
+      Run({"ahu", "--fan-diagram", drawn + "/fan.svg", "--sound-diagram", drawn + "/sound.svg"});
+  ASSERT_EQ(command.exitCode, 0) << command.errors;
+  for (const char* picture : {"fan", "sound"}) {
+    SCOPED_TRACE(picture);
+    auto served = Get(std::string("api/ahu/picture/") + picture);
+    ASSERT_TRUE(served);
+    ASSERT_EQ(served->status, 200);
+    std::ifstream file(drawn + "/" + picture + ".svg", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    EXPECT_FALSE(bytes.empty());
+    // Cairo numbers its surfaces and clips per process.
+    const std::regex counter("(surface|clip)[0-9]+");
+    EXPECT_TRUE(std::regex_replace(served->body, counter, "$1") ==
+                std::regex_replace(bytes, counter, "$1"))
+        << "the page's " << picture << " diagram is not the command line's";
+  }
 
   auto exported = Get("api/ahu/export");
   ASSERT_TRUE(exported);

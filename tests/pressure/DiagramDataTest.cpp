@@ -85,25 +85,31 @@ TEST(DiagramDataTest, StaticPressureUsesTheDuctsCrossSection) {
 
 TEST(DiagramDataTest, SoundDiagramInitAnswersWhatItCannotDraw) {
   FixtureDatabase db(kUnit);
+  const float spectrum[8] = {62, 61, 59, 57, 54, 50, 45, 39};
   struct Case {
     const char* what;
     PdbRecord* record;
     int connection;
     float flow, pressure;
+    const float* given;  // the caller's spectrum, or null
     int expected;
   } cases[] = {
-      {"drawable", db.Unit("UNIT"), 0, 100, 200, 0},
-      {"flow only, on the highest step", db.Unit("UNIT"), 0, 100, 0, 0},
-      {"null record", nullptr, 0, 100, 200, -1},
-      {"no sound data", db.Unit("QUIET"), 0, 100, 200, -2},
-      {"no table for the extract side", db.Unit("UNIT"), 1, 100, 200, -2},
-      {"no flow", db.Unit("UNIT"), 0, 0, 200, -3},
-      {"flow beyond the highest step", db.Unit("UNIT"), 0, 170, 0, -3},
-      {"unknown connection", db.Unit("UNIT"), 7, 100, 200, -4},
+      {"drawable", db.Unit("UNIT"), 0, 100, 200, nullptr, 0},
+      // A spectrum belongs to a point of flow and pressure: none is made up.
+      {"flow only", db.Unit("UNIT"), 0, 100, 0, nullptr, -3},
+      {"flow only, with a spectrum", db.Unit("UNIT"), 0, 100, 0, spectrum, -3},
+      {"null record", nullptr, 0, 100, 200, nullptr, -1},
+      {"no sound data", db.Unit("QUIET"), 0, 100, 200, nullptr, -2},
+      {"no table for the extract side", db.Unit("UNIT"), 1, 100, 200, nullptr, -2},
+      {"no flow", db.Unit("UNIT"), 0, 0, 200, nullptr, -3},
+      {"beyond the table's flows", db.Unit("UNIT"), 0, 170, 200, nullptr, -3},
+      {"beyond them, with the caller's spectrum", db.Unit("UNIT"), 0, 170, 200, spectrum, 0},
+      {"unknown connection", db.Unit("UNIT"), 7, 100, 200, nullptr, -4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     L2dg_reset_parameters();
+    L2dg_set_spectrum(c.given);
     EXPECT_EQ(L2dg_init(nullptr, db.handle(), c.record, c.connection, c.flow, c.pressure, 0, 0),
               c.expected);
     L2dg_release();
