@@ -273,16 +273,24 @@ class DialogPages(unittest.TestCase):
         self.assertFalse(self.browser.script("return document.getElementById('results-lines').open;"))
         # The diagrams are shown at about their own size, and larger on a click.
         for name in ("fan", "sound"):
+            # A slow machine may still be fetching the picture: its size is
+            # read once it has arrived.
+            self.browser.wait_for(lambda: self.browser.script(
+                "const img = document.querySelector('#picture-' + arguments[0] + ' img');"
+                "return img !== null && img.complete && img.naturalWidth > 0;", name),
+                "the " + name + " diagram's picture")
             width = self.browser.script(
                 "return document.querySelector('#picture-' + arguments[0] + ' img')"
                 ".getBoundingClientRect().width;", name)
             self.assertGreaterEqual(width, 700, name + " diagram too small to read")
         self.browser.find("#picture-fan img").click()
-        self.assertTrue(self.browser.script(
+        self.browser.wait_for(lambda: self.browser.script(
             "const e = document.getElementById('enlarged');"
-            "return !e.hidden && e.querySelector('img').getBoundingClientRect().width > 1000;"))
+            "return !e.hidden && e.querySelector('img').getBoundingClientRect().width > 1000;"),
+            "the larger view of the fan diagram")
         self.browser.find("#enlarged").click()
-        self.assertTrue(self.browser.script("return document.getElementById('enlarged').hidden;"))
+        self.browser.wait_for(lambda: self.browser.script(
+            "return document.getElementById('enlarged').hidden;"), "the larger view to close")
         # The state in the page's language; the view keeps its keyword.
         self.choose("language", "Deutsch")
         self.assertEqual(self.text_of("#selection"), "vollständig")
