@@ -154,6 +154,21 @@ int DrawSound(const C_BLDll2& library, const DrawingRequest& request) {
   });
 }
 
+// The front-ends' route: the whole point with its step, spectrum and
+// presentation, through the same sequence as the slots.
+int DrawAtPoint(C_BLDll* library, DrawingRequest request, const SelectedPoint& point,
+                const DiagramPresentation* presentation, bool sound) {
+  if (library == nullptr) return -1;
+  const PointSettings settings = {presentation, point.step, point.spectrum};
+  request.flow = static_cast<float>(point.flow);
+  request.pressure = static_cast<float>(point.pressure);
+  request.settings = &settings;
+  const C_BLDll2& bl = static_cast<const C_BLDll2&>(*library);
+  if (!sound) return DrawFan(bl, request, true);
+  request.classRequired = true;
+  return DrawSound(bl, request);
+}
+
 }  // namespace
 
 int C_BLDll2::DrawDiagram(KorrinDeviceContext hdc, void* imageTarget, int left, int top, int width,
@@ -178,25 +193,16 @@ int KorrinDrawFanDiagramAt(C_BLDll* library, KorrinDeviceContext hdc, void* imag
                            int top, int width, int height, const char* recordClass,
                            const char* recordKey, const SelectedPoint& point,
                            const DiagramPresentation* presentation) {
-  if (library == nullptr) return -1;
-  const PointSettings settings = {presentation, point.step, point.spectrum};
-  DrawingRequest request = {hdc, imageTarget, left, top, width, height, recordClass, recordKey};
-  request.flow = static_cast<float>(point.flow);
-  request.pressure = static_cast<float>(point.pressure);
-  request.settings = &settings;
-  return DrawFan(static_cast<const C_BLDll2&>(*library), request, true);
+  return DrawAtPoint(library,
+                     {hdc, imageTarget, left, top, width, height, recordClass, recordKey}, point,
+                     presentation, false);
 }
 
 int KorrinDrawSoundDiagramAt(C_BLDll* library, KorrinDeviceContext hdc, void* imageTarget, int left,
                              int top, int width, int height, const char* recordClass,
                              const char* recordKey, const SelectedPoint& point,
                              const DiagramPresentation* presentation) {
-  if (library == nullptr) return -1;
-  const PointSettings settings = {presentation, point.step, point.spectrum};
-  DrawingRequest request = {hdc, imageTarget, left, top, width, height, recordClass, recordKey};
-  request.classRequired = true;
-  request.flow = static_cast<float>(point.flow);
-  request.pressure = static_cast<float>(point.pressure);
-  request.settings = &settings;
-  return DrawSound(static_cast<const C_BLDll2&>(*library), request);
+  return DrawAtPoint(library,
+                     {hdc, imageTarget, left, top, width, height, recordClass, recordKey}, point,
+                     presentation, true);
 }

@@ -1,6 +1,7 @@
 #include "PressureLib/DiagramTexts.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "UtilityLib/TextAPI.h"
 
@@ -80,4 +81,15 @@ ShownPresentation PresentationFrom(const DiagramPresentation* presentation) {
   shown.pressureDecimals =
       p.pressureDecimals >= 0 && p.pressureDecimals <= 6 ? p.pressureDecimals : 0;
   return shown;
+}
+
+int CallerSettings::SetStep(int step) {
+  if (step < -1) return -1;
+  selectedStep = step;
+  return 0;
+}
+
+void CallerSettings::SetSpectrum(const float* levels) {
+  haveSpectrum = levels != nullptr;
+  if (levels != nullptr) std::memcpy(spectrum, levels, sizeof(spectrum));
 }

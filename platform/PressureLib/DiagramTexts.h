@@ -59,4 +59,19 @@ struct ShownPresentation {
 // The presentation asked for; fields left 0 or null keep their defaults.
 ShownPresentation PresentationFrom(const DiagramPresentation* presentation);
 
+// What a caller who knows the whole operating point adds to either
+// diagram, kept from the setting calls to the drawing: how to show it, the
+// fan step the selection runs at and the spectrum there.
+struct CallerSettings {
+  ShownPresentation shown;
+  int selectedStep = -1;  // index of the caller's step in the fan curve; -1 none
+  bool haveSpectrum = false;
+  float spectrum[8] = {};  // dB, 63 Hz ... 8 kHz
+
+  // 0; -1 (step unchanged) for a step below -1.
+  int SetStep(int step);
+  // Keeps the eight levels; null forgets them.
+  void SetSpectrum(const float* levels);
+};
+
 #endif  // KORRIN_PRESSURELIB_DIAGRAMTEXTS_H_

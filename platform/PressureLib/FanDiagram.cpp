@@ -31,10 +31,7 @@ struct FanDiagram {
   std::string soundLabel;
   float flow = 0;
   float pressure = 0;
-  ShownPresentation shown;
-  int selectedStep = -1;  // index of the caller's step in the fan curve
-  bool haveSpectrum = false;
-  float spectrum[8] = {};
+  CallerSettings caller;
   bool haveData = false;
   std::string name;
   std::vector<FanStep> steps;
@@ -76,7 +73,7 @@ OperatingPoint FindOperatingPoint(const FanDiagram& d) {
     point.valid = true;
     point.pressure = d.pressure;
     for (size_t i = 0; i < d.steps.size(); ++i) {
-      if (d.steps[i].index == d.selectedStep) point.step = static_cast<int>(i);
+      if (d.steps[i].index == d.caller.selectedStep) point.step = static_cast<int>(i);
     }
     return point;
   }
@@ -111,10 +108,10 @@ std::string SoundLabelText(const FanDiagram& d, const OperatingPoint& point) {
   const double total =
       point.pressure + (StaticShown(d) ? DynamicPressure(point.flow, d.ductArea) : 0);
   float levels[8];
-  if (d.haveSpectrum) {
-    std::memcpy(levels, d.spectrum, sizeof(levels));
+  if (d.caller.haveSpectrum) {
+    std::memcpy(levels, d.caller.spectrum, sizeof(levels));
   } else if (!SoundLevelsAt(d.sound, point.flow, total, levels)) {
-    return d.soundLabel + ": " + d.shown.Word(kTextNoSoundDataHere);
+    return d.soundLabel + ": " + d.caller.shown.Word(kTextNoSoundDataHere);
   }
   return d.soundLabel + Format(" %.0f dB(A)", LabelLevel(d.soundLabel, qpca_LpA(levels)));
 }
@@ -135,8 +132,8 @@ Plot MakePlot(const FanDiagram& d, const OperatingPoint& point, double font) {
   Plot plot;
   plot.area = Box{d.rect.left + font * 6.2, d.rect.top + font * 3.0, d.rect.right - font * 1.4,
                   d.rect.bottom - font * 3.9};
-  plot.xFactor = d.shown.flowPerLitre;
-  plot.yFactor = d.shown.pressurePerPascal;
+  plot.xFactor = d.caller.shown.flowPerLitre;
+  plot.yFactor = d.caller.shown.pressurePerPascal;
   plot.x = RoundAxis(maxFlow * 1.03 * plot.xFactor, plot.area.Width() > 500 ? 10 : 6);
   plot.y = RoundAxis(maxPressure * 1.06 * plot.yFactor, plot.area.Height() > 300 ? 8 : 5);
   return plot;
@@ -235,7 +232,7 @@ void DrawOperatingPoint(cairo_t* cr, const Plot& plot, const OperatingPoint& poi
 }
 
 std::vector<InfoLine> InfoLines(const FanDiagram& d, const OperatingPoint& point) {
-  const ShownPresentation& shown = d.shown;
+  const ShownPresentation& shown = d.caller.shown;
   std::vector<InfoLine> lines;
   if (point.flowShown) {
     lines.push_back(
@@ -295,21 +292,18 @@ int qpdg_set_operation_point(float flow, float pressure) {
 
 int qpdg_set_presentation(const DiagramPresentation* presentation) {
   NotifyDiagramCall("qpdg_set_presentation", 0, 0);
-  g_diagram.shown = PresentationFrom(presentation);
+  g_diagram.caller.shown = PresentationFrom(presentation);
   return 0;
 }
 
 int qpdg_set_step(int step) {
   NotifyDiagramCall("qpdg_set_step", step, 0);
-  if (step < -1) return -1;
-  g_diagram.selectedStep = step;
-  return 0;
+  return g_diagram.caller.SetStep(step);
 }
 
 int qpdg_set_spectrum(const float* levels) {
   NotifyDiagramCall("qpdg_set_spectrum", levels != nullptr ? levels[0] : 0, 0);
-  g_diagram.haveSpectrum = levels != nullptr;
-  if (levels != nullptr) std::memcpy(g_diagram.spectrum, levels, sizeof(g_diagram.spectrum));
+  g_diagram.caller.SetSpectrum(levels);
   return 0;
 }
 
@@ -351,7 +345,7 @@ int qpdg_draw_diagram(void* dc) {
   const OperatingPoint point = FindOperatingPoint(d);
   const Plot plot = MakePlot(d, point, font);
 
-  const ShownPresentation& shown = d.shown;
+  const ShownPresentation& shown = d.caller.shown;
   std::string subtitle = shown.Word(kTextFanDiagramSubtitle);
   std::string yTitle = shown.Word(kTextTotalPressure);
   if (StaticShown(d)) {

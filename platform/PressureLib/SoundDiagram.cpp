@@ -37,10 +37,7 @@ const Connection kConnections[4] = {
 
 struct SoundDiagram {
   // Settings before L2dg_init.
-  ShownPresentation shown;
-  int selectedStep = -1;  // index of the caller's step in the fan curve
-  bool haveSpectrum = false;
-  float spectrum[8] = {};
+  CallerSettings caller;
   // Prepared by L2dg_init.
   bool ready = false;
   std::string name;
@@ -71,21 +68,18 @@ void L2dg_reset_parameters() {
 
 int L2dg_set_presentation(const DiagramPresentation* presentation) {
   NotifyDiagramCall("L2dg_set_presentation", 0, 0);
-  g_diagram.shown = PresentationFrom(presentation);
+  g_diagram.caller.shown = PresentationFrom(presentation);
   return 0;
 }
 
 int L2dg_set_step(int step) {
   NotifyDiagramCall("L2dg_set_step", step, 0);
-  if (step < -1) return -1;
-  g_diagram.selectedStep = step;
-  return 0;
+  return g_diagram.caller.SetStep(step);
 }
 
 int L2dg_set_spectrum(const float* levels) {
   NotifyDiagramCall("L2dg_set_spectrum", levels != nullptr ? levels[0] : 0, 0);
-  g_diagram.haveSpectrum = levels != nullptr;
-  if (levels != nullptr) std::memcpy(g_diagram.spectrum, levels, sizeof(g_diagram.spectrum));
+  g_diagram.caller.SetSpectrum(levels);
   return 0;
 }
 
@@ -108,14 +102,14 @@ int L2dg_init(void* /*module*/, int16_t database, PdbRecord* record, int connect
   }
   d.flow = flow;
   d.pressure = pressure;
-  if (d.haveSpectrum) {
-    std::memcpy(d.levels, d.spectrum, sizeof(d.levels));
+  if (d.caller.haveSpectrum) {
+    std::memcpy(d.levels, d.caller.spectrum, sizeof(d.levels));
   } else if (!SoundLevelsAt(table, d.flow, d.pressure, d.levels)) {
     return -3;
   }
   d.stepLabel.clear();
   for (const FanStep& step : ReadFanSteps(database, record, c.fanCurve)) {
-    if (step.index == d.selectedStep) d.stepLabel = FanStepLabel(step);
+    if (step.index == d.caller.selectedStep) d.stepLabel = FanStepLabel(step);
   }
   d.name = RecordName(database, record);
   d.connection = connection;
@@ -158,7 +152,7 @@ int L2dg_draw_diagram(void* dc) {
   // Room above the highest bar for its value and the legend.
   plot.y = RoundAxis(highest * 1.35 + 5, plot.area.Height() > 300 ? 8 : 5);
 
-  const ShownPresentation& shown = d.shown;
+  const ShownPresentation& shown = d.caller.shown;
   const std::string subtitle =
       shown.Word(kTextSoundPower) + ", " + shown.Word(kConnections[d.connection].name);
   DrawTitle(cr, d.rect, font, d.name, subtitle);

@@ -27,7 +27,9 @@ TEST(DiagramTextsTest, ShippedTextsMatchTheBuiltInEnglishAndAreTranslated) {
     const std::string german = DiagramWord(handle, text);
     EXPECT_FALSE(german.empty());
     // Only the symbols read the same in both languages.
-    if (text != kTextPowerBars) EXPECT_NE(german, builtIn);
+    if (text != kTextPowerBars) {
+      EXPECT_NE(german, builtIn);
+    }
   }
   TextAPI_Close(handle);
   EXPECT_EQ(DiagramWord(0, kTextOperatingPoint), "Operating point");
