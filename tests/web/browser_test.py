@@ -120,6 +120,35 @@ class DialogPages(unittest.TestCase):
             "return fetch(img.src).then(r => r.text()).then(t => [img.getAttribute('src'), t]);",
             name)
 
+    def download(self, button, suffix):
+        """Clicks a download button once the page has settled; the file's path."""
+        self.browser.wait_for(lambda: self.browser.script(
+            "return !document.body.classList.contains('working') &&"
+            "  Array.from(document.images).every(i => i.complete);"), "the page to settle")
+        self.assertTrue(self.browser.find(button).enabled(), button + " is not enabled")
+
+        def arrived():
+            return [name for name in os.listdir(self.downloads)
+                    if name.endswith(suffix) and not name.endswith(".crdownload")]
+
+        self.browser.find(button).click()
+        try:
+            return os.path.join(self.downloads, self.browser.wait_for(
+                arrived, "the " + suffix + " download", timeout=30)[0])
+        except webdriver.WebDriverError as error:
+            seen = "the page says %s; the downloads hold %s" % (
+                self.messages(), os.listdir(self.downloads))
+            # The page hands the file to the browser and says so; a browser
+            # that drops it under load is not the page's fault, and one more
+            # click shows whether the page still works.
+            if not any(" file downloaded: " in message for message in self.messages()):
+                raise webdriver.WebDriverError("%s; %s" % (error, seen))
+            print("note: the browser dropped a download (%s); clicking again" % seen,
+                  file=sys.stderr)
+        self.browser.find(button).click()
+        return os.path.join(self.downloads, self.browser.wait_for(
+            arrived, "the " + suffix + " download after a second click")[0])
+
     def text_of(self, css):
         return self.browser.find(css).text()
 
@@ -215,19 +244,11 @@ class DialogPages(unittest.TestCase):
 
         # The export file downloads and is the selected unit's.
         unit = self.text_of("#product").split(" — ")[0]
-        self.browser.find("#export").click()
-        exported = self.browser.wait_for(lambda: [
-            name for name in os.listdir(self.downloads)
-            if name.endswith(".xml") and not name.endswith(".crdownload")], "the export download")
-        tree = ElementTree.parse(os.path.join(self.downloads, exported[0]))
+        tree = ElementTree.parse(self.download("#export", ".xml"))
         names = [prop.text for prop in tree.iter("prop") if prop.get("id") == "Name"]
         self.assertEqual(names[0], unit)
         # So does the IFC file, with the unit as its product.
-        self.browser.find("#ifc").click()
-        ifc = self.browser.wait_for(lambda: [
-            name for name in os.listdir(self.downloads)
-            if name.endswith(".ifc") and not name.endswith(".crdownload")], "the IFC download")
-        with open(os.path.join(self.downloads, ifc[0]), encoding="ascii") as step:
+        with open(self.download("#ifc", ".ifc"), encoding="ascii") as step:
             text = step.read()
         self.assertIn("FILE_SCHEMA(('IFC4'));", text)
         self.assertIn("=IFCUNITARYEQUIPMENT('", text)

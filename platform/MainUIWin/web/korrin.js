@@ -363,14 +363,30 @@
 
   const pictureTitles = {fan: 21011, sound: 21012, preview: 21013};
 
+  // The figures stay in place from pass to pass: an image keeps its old
+  // picture, and its size, until the new one has arrived, so what lies below
+  // the pictures does not jump while the user reaches for it.
   function showPictures(addresses) {
     const pictures = document.getElementById("pictures");
-    clear(pictures);
     for (const name of form.pictures) {
-      const figure = make("figure", {id: "picture-" + name});
-      figure.appendChild(make("figcaption", {textContent: text(pictureTitles[name], name)}));
+      let figure = document.getElementById("picture-" + name);
+      if (!figure) {
+        figure = make("figure", {id: "picture-" + name});
+        pictures.appendChild(figure);
+      }
+      const caption = text(pictureTitles[name], name);
+      const shown = figure.querySelector("img");
+      if (addresses && addresses[name] && shown) {
+        if (shown.getAttribute("src") !== addresses[name]) shown.src = addresses[name];
+        shown.alt = caption;
+        shown.title = text(23062, "Click for a larger view; click again to close.");
+        figure.querySelector("figcaption").textContent = caption;
+        continue;
+      }
+      clear(figure);
+      figure.appendChild(make("figcaption", {textContent: caption}));
       if (addresses && addresses[name]) {
-        const image = make("img", {src: addresses[name], alt: text(pictureTitles[name], name),
+        const image = make("img", {src: addresses[name], alt: caption,
                                    title: text(23062, "Click for a larger view; click again to close.")});
         image.addEventListener("click", function () { enlarge(image); });
         figure.appendChild(image);
@@ -380,7 +396,6 @@
                                  text(21039, "No product is selected: no picture.");
         figure.appendChild(make("p", {className: "no-picture", textContent: why}));
       }
-      pictures.appendChild(figure);
     }
   }
 
