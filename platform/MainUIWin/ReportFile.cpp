@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -23,6 +24,10 @@ const FlagDescription kReportOption = {"report", "FILE.pdf",
                                        "write a printable A4 report of the selection (PDF)"};
 
 namespace {
+
+// The numbers of the model's connection points, which the preview shows.
+const int kFirstConnectionPoint = 201;
+const int kLastConnectionPoint = 217;
 
 using output::ReportBlock;
 using output::ReportBlockKind;
@@ -246,20 +251,20 @@ class ReportBuilder {
 
   // The model, its connections and its overall dimensions, from the
   // export document the CAD host gets.
-  void Model(const output::ExportDocument& document, cairo_surface_t* preview, double width,
-             double height) {
+  void Model(const output::ExportDocument& document, const std::vector<int>& numbers,
+             cairo_surface_t* preview, double width, double height) {
     Heading(kReportModel);
     if (preview != nullptr) Picture("", preview, width, height);
     Heading(kReportConnections);
     std::vector<std::vector<std::string>> rows = {{Text(kReportNumber), Text(kReportKind),
                                                    Text(kReportSize), Text(kReportPosition)}};
-    int number = 0;
-    for (const output::ExportConnection& connection : document.connections) {
+    for (std::size_t i = 0; i < document.connections.size(); ++i) {
+      const output::ExportConnection& connection = document.connections[i];
       const double* d = connection.dimension;
       const std::string size =
           d[1] > 0 ? Millimetres(d[0]) + " × " + Millimetres(d[1]) : "Ø " + Millimetres(d[0]);
       const double* p = connection.position;
-      rows.push_back({std::to_string(++number), connection.system, size,
+      rows.push_back({numbers[i] != 0 ? std::to_string(numbers[i]) : "–", connection.system, size,
                       Millimetres(p[0]) + " / " + Millimetres(p[1]) + " / " + Millimetres(p[2])});
     }
     Table(rows);
@@ -314,22 +319,43 @@ cairo_status_t ReadFromString(void* closure, unsigned char* data, unsigned int l
   return CAIRO_STATUS_SUCCESS;
 }
 
-// The isometric preview of the export's geometry with its connection points
-// numbered; null (said on stderr) when it cannot be drawn.
-cairo_surface_t* PreviewOf(const output::ExportDocument& document, const std::string& caption,
-                           const char* command) {
+// The export's geometry as GeometryLib holds it; false when its nodes are
+// not whole nodes or too many.
+bool GeometryOf(const output::ExportDocument& document, GeomList* geometry) {
   std::vector<GeomNode> nodes(static_cast<std::size_t>(document.nodeCount));
-  if (nodes.empty() || document.nodes.size() != nodes.size() * sizeof(GeomNode)) return nullptr;
+  if (nodes.empty() || document.nodes.size() != nodes.size() * sizeof(GeomNode)) return false;
   std::memcpy(nodes.data(), document.nodes.data(), document.nodes.size());
-  GeomList geometry;
-  std::memset(&geometry, 0, sizeof(geometry));
-  geom_list_init(&geometry);
+  return geom_list_append(geometry, nodes.data(), static_cast<int32_t>(nodes.size())) >= 0;
+}
+
+// The number the preview shows at each of the export's connections: the
+// geometry's connection point at the connection's position; 0 for none.
+std::vector<int> PointNumbers(const output::ExportDocument& document, const GeomList& geometry) {
+  std::vector<int> numbers;
+  for (const output::ExportConnection& connection : document.connections) {
+    int found = 0;
+    for (int number = kFirstConnectionPoint; number <= kLastConnectionPoint && found == 0;
+         ++number) {
+      double position[3];
+      if (geom_find_connection(&geometry, number, position, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr) != 0) {
+        continue;
+      }
+      double distance = 0;
+      for (int k = 0; k < 3; ++k) distance += std::fabs(position[k] - connection.position[k]);
+      if (distance < 0.5) found = number;
+    }
+    numbers.push_back(found);
+  }
+  return numbers;
+}
+
+// The isometric preview of the geometry with its connection points
+// numbered; null (said on stderr) when it cannot be drawn.
+cairo_surface_t* PreviewOf(const GeomList& geometry, const std::string& caption,
+                           const char* command) {
   std::string png, error;
-  const bool drawn =
-      geom_list_append(&geometry, nodes.data(), static_cast<int32_t>(nodes.size())) >= 0 &&
-      PreviewPng(geometry, caption, &png, &error);
-  geom_list_free(&geometry);
-  if (!drawn) {
+  if (geometry.count == 0 || !PreviewPng(geometry, caption, &png, &error)) {
     std::fprintf(stderr, "%s: the report shows no model preview: %s\n", command,
                  error.empty() ? "the geometry cannot be read" : error.c_str());
     return nullptr;
@@ -379,8 +405,14 @@ int WriteReport(C_BLDll* library, Record* record, bool selected, const nlohmann:
                  command, problem.c_str());
     return kExitFailure;
   }
+  GeomList geometry;
+  std::memset(&geometry, 0, sizeof(geometry));
+  geom_list_init(&geometry);
+  if (!GeometryOf(document, &geometry)) geom_list_free(&geometry);
   cairo_surface_t* preview =
-      PreviewOf(document, "(" + ItemText(record->ClassID) + "):" + product, command);
+      PreviewOf(geometry, "(" + ItemText(record->ClassID) + "):" + product, command);
+  const std::vector<int> numbers = PointNumbers(document, geometry);
+  geom_list_free(&geometry);
 
   ReportBuilder report(library);
   report.Header(view, ItemText(record->ZK_DB_Name));
@@ -394,7 +426,7 @@ int WriteReport(C_BLDll* library, Record* record, bool selected, const nlohmann:
       report.Picture(figure.caption, figure.surface, figure.width, figure.height);
     }
   }
-  report.Model(document, preview,
+  report.Model(document, numbers, preview,
                preview != nullptr ? cairo_image_surface_get_width(preview) : 0,
                preview != nullptr ? cairo_image_surface_get_height(preview) : 0);
   report.Results(view);

@@ -118,10 +118,14 @@ class Layout {
   static double PictureScale(const ReportBlock& block) {
     if (!(block.width > 0) || !(block.height > 0)) return 0;
     const double usable = kReportPageHeight - 2 * kMargin - kFooterSpace;
-    return std::min({1.0, kContentWidth / block.width, usable / 2 / block.height});
+    // Two pictures with their captions fit on one page.
+    return std::min({1.0, kContentWidth / block.width, (usable - 60) / 2 / block.height});
   }
 
+  // Keeps the caller's font and colour (a page break comes in the middle
+  // of a block).
   void Footer() {
+    cairo_save(cr_);
     Font(kFont, 7.5, false);
     cairo_set_source_rgb(cr_, 0.35, 0.35, 0.35);
     const double baseline = kReportPageHeight - kMargin + 10;
@@ -130,6 +134,7 @@ class Layout {
     const std::string number = std::to_string(page_);
     cairo_move_to(cr_, kMargin + kContentWidth - TextWidth(number), baseline);
     cairo_show_text(cr_, number.c_str());
+    cairo_restore(cr_);
   }
 
   // The words of text in lines no wider than width (a word wider than the

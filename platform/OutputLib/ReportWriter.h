@@ -29,7 +29,7 @@ struct ReportBlock {
   // kText: one monospaced line each (rows[i][0]).
   std::vector<std::vector<std::string>> rows;
   // kPicture: borrowed; its size in its own units (pixels), scaled down to
-  // the page's width and to at most half the page's height, never up.
+  // the page's width and to a height at which two fit on a page, never up.
   cairo_surface_t* picture = nullptr;
   double width = 0;
   double height = 0;

@@ -53,15 +53,15 @@ struct PdfReading {
 
 PdfReading ReadPdf(const std::string& pdf, const std::string& dir) {
   PdfReading reading;
-  const ProcessResult text = RunProcess("pdftotext", {"-layout", pdf, "-"});
+  const ProcessResult text = RunProcess(KORRIN_PDFTOTEXT_PROGRAM, {"-layout", pdf, "-"});
   EXPECT_EQ(text.exitCode, 0) << text.errors;
   reading.text = OneBlank(text.output);
-  const ProcessResult info = RunProcess("pdfinfo", {pdf});
+  const ProcessResult info = RunProcess(KORRIN_PDFINFO_PROGRAM, {pdf});
   EXPECT_EQ(info.exitCode, 0) << info.errors;
   reading.info = info.output;
   const std::size_t pages = info.output.find("Pages:");
   if (pages != std::string::npos) reading.pages = std::atoi(info.output.c_str() + pages + 6);
-  const ProcessResult render = RunProcess("pdftoppm", {"-r", "20", "-png", pdf, dir + "/page"});
+  const ProcessResult render = RunProcess(KORRIN_PDFTOPPM_PROGRAM, {"-r", "20", "-png", pdf, dir + "/page"});
   EXPECT_EQ(render.exitCode, 0) << render.errors;
   reading.rendered = static_cast<int>(DirectoryEntries(dir, "page", ".png").size());
   return reading;
