@@ -170,6 +170,20 @@ class ReportBuilder {
         }
       }
     }
+    // A room-side product's state, collar length and open or plugged
+    // connections.
+    if (Member(view, "state").is_string()) {
+      lines.emplace_back(Text(kReportState), Shown(Member(view, "state")));
+    }
+    const nlohmann::json& collar = Member(Member(view, "collarLength"), "value");
+    if (!collar.is_null()) lines.emplace_back(Text(kReportCollarLength), Shown(collar));
+    for (const nlohmann::json& connection : Member(view, "connections")) {
+      if (!Member(connection, "plugged").is_boolean()) continue;
+      lines.emplace_back(Shown(Member(connection, "name")),
+                         FrontEndText(library_, Member(connection, "plugged") == true
+                                                    ? kWordPlugged
+                                                    : kWordOpen));
+    }
     for (const nlohmann::json& accessory : Member(view, "accessories")) {
       const bool checked = Member(accessory, "checked") == true;
       lines.emplace_back(Shown(Member(accessory, "text")), Text(checked ? kReportYes : kReportNo));

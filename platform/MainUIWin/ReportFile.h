@@ -25,7 +25,7 @@ enum ReportTextNumber {
   kReportAccessories, kReportChoices, kReportModel, kReportConnections, kReportNumber,
   kReportKind, kReportSize, kReportPosition, kReportDimensions, kReportResults,
   kReportAttenuation, kReportSizeWord, kReportType, kReportSystem, kReportOrientation,
-  kReportState,
+  kReportState, kReportCollarLength,
   kReportButton = 24090, kReportDownloaded,
 };
 

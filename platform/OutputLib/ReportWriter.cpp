@@ -118,8 +118,8 @@ class Layout {
   static double PictureScale(const ReportBlock& block) {
     if (!(block.width > 0) || !(block.height > 0)) return 0;
     const double usable = kReportPageHeight - 2 * kMargin - kFooterSpace;
-    // Two pictures with their captions fit on one page.
-    return std::min({1.0, kContentWidth / block.width, (usable - 60) / 2 / block.height});
+    // Two pictures with their captions fit on a page under a heading.
+    return std::min({1.0, kContentWidth / block.width, (usable - 100) / 2 / block.height});
   }
 
   // Keeps the caller's font and colour (a page break comes in the middle
