@@ -6,6 +6,7 @@
 // product, and an earlier file left as it was.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,8 @@ TEST_F(ReportCommandTest, EveryKindIsAnA4ReportOfWhatTheJsonSays) {
     const std::string surroundings = Row("Surroundings", sound["surroundings"], sound["totalA"]);
     EXPECT_NE(reading.text.find(surroundings), std::string::npos) << surroundings;
   }
+  // The export document the report is made from is not left behind.
+  EXPECT_EQ(DirectoryEntries(std::getenv("TMPDIR"), "korrin-export-", ""), Strings{});
 }
 
 TEST_F(ReportCommandTest, NoProductNoReportAndTheEarlierFileStays) {
