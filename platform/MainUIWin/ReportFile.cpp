@@ -158,9 +158,10 @@ class ReportBuilder {
     Lines(lines);
   }
 
-  // The chosen item of each choice list and the accessories.
-  void Choices(const nlohmann::json& view) {
-    Heading(kReportChoices);
+  // The chosen item of each choice list and the accessories: an air
+  // handling unit's options and accessories, a room-side product's choices.
+  void Choices(const nlohmann::json& view, bool airHandlingUnit) {
+    Heading(airHandlingUnit ? kReportAccessories : kReportChoices);
     std::vector<std::pair<std::string, std::string>> lines;
     const nlohmann::json& lists = Member(view, "lists");
     for (auto it = lists.begin(); lists.is_object() && it != lists.end(); ++it) {
@@ -431,7 +432,7 @@ int WriteReport(C_BLDll* library, Record* record, bool selected, const nlohmann:
   ReportBuilder report(library);
   report.Header(view, ItemText(record->ZK_DB_Name));
   report.Inputs(view);
-  report.Choices(view);
+  report.Choices(view, airHandlingUnit);
   if (airHandlingUnit) report.AirHandlingUnit(view);
   report.Attenuation(view);
   if (!figures.empty()) {
