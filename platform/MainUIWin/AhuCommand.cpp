@@ -21,6 +21,7 @@
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/ExportFile.h"
 #include "MainUIWin/IfcFile.h"
+#include "MainUIWin/ReportFile.h"
 #include "MainUIWin/LibrarySession.h"
 #include "MainUIWin/Notices.h"
 #include "MainUIWin/UnitSelection.h"
@@ -99,11 +100,13 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
   DiagramRequest diagrams;
   std::string exportFile;
   std::string ifcFile;
+  std::string reportFile;
   if (!ChooseUnits(args, &settings, &units, &error) ||
       !ApplyInputs(args, units, workingDirectory, record.get(), &settings, &error) ||
       !ParseDiagramRequest(args, workingDirectory, &diagrams, &error) ||
       !ParseExportRequest(args, workingDirectory, &exportFile, &error) ||
-      !ParseIfcRequest(args, workingDirectory, &ifcFile, &error)) {
+      !ParseIfcRequest(args, workingDirectory, &ifcFile, &error) ||
+      !ParseReportRequest(args, workingDirectory, &reportFile, &error)) {
     std::fprintf(stderr, "Korrin ahu: %s\n", error.c_str());
     return kExitUsage;
   }
@@ -183,6 +186,13 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
           kExitOk ||
       WriteIfcFile(library, record.get(), selection.UnitSelected(), ifcFile, kPrefix) != kExitOk) {
     return kExitFailure;
+  }
+  if (!reportFile.empty()) {
+    std::vector<ReportFigure> figures;
+    if (selection.UnitSelected()) figures = RecordAhuDiagrams(library, record.get(), units, 800, 600);
+    const int written = WriteReportFile(library, record.get(), selection.UnitSelected(),
+                                        AhuToJson(view), figures, reportFile, kPrefix);
+    if (written != kExitOk) return kExitFailure;
   }
   // A family that is not selected now stays chosen, with the options made
   // for it, for a later run whose inputs it fits.

@@ -11,9 +11,11 @@
 #include "Graphics/SelectedPointDiagrams.h"
 #include "MainUIWin/Commands.h"
 #include "MainUIWin/DialogView.h"
+#include "MainUIWin/FrontEndTexts.h"
 #include "MainUIWin/Quantities.h"
 #include "UtilityLib/Drawing.h"
 #include "UtilityLib/ImageTarget.h"
+#include "win32/DeviceContext.h"
 #include "win32/TempFile.h"
 
 const FlagDescription kFanDiagramOption = {
@@ -220,4 +222,45 @@ int DrawAhuDiagrams(C_BLDll* library, const DlgVar* record, const AhuUnits& unit
     if (!file.empty()) ok = DrawOne(library, record, request, point, presentation, fan, file) && ok;
   }
   return ok ? kExitOk : kExitFailure;
+}
+
+std::vector<ReportFigure> RecordAhuDiagrams(C_BLDll* library, const DlgVar* record,
+                                            const AhuUnits& units, int width, int height) {
+  std::vector<ReportFigure> figures;
+  SelectedPoint point;
+  if (!UnitSelected(record) || !KorrinSelectedSupplyPoint(library, record, &point)) {
+    std::fprintf(stderr,
+                 "Korrin ahu: the results have no operating point for these inputs, so the "
+                 "report shows no diagrams\n");
+    return figures;
+  }
+  const DiagramPresentation presentation = PresentationOf(library, units);
+  const std::string classId = ItemText(record->ClassID), id = ItemText(record->ID);
+  for (bool fan : {true, false}) {
+    cairo_rectangle_t extents = {0, 0, static_cast<double>(width), static_cast<double>(height)};
+    cairo_surface_t* recording =
+        cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+    cairo_t* cr = cairo_create(recording);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    DeviceContext* dc = CreateDeviceContext(cr);
+    cairo_destroy(cr);  // the device context holds its own reference
+    const int result =
+        dc == nullptr ? -1
+        : fan ? KorrinDrawFanDiagramAt(library, dc, nullptr, 0, 0, width, height, classId.c_str(),
+                                       id.c_str(), point, &presentation)
+              : KorrinDrawSoundDiagramAt(library, dc, nullptr, 0, 0, width, height,
+                                         classId.c_str(), id.c_str(), point, &presentation);
+    DeleteDeviceContext(dc);
+    const std::string problem = DrawingProblem(result, fan, id);
+    if (!problem.empty()) {
+      cairo_surface_destroy(recording);
+      std::fprintf(stderr, "Korrin ahu: the report shows no %s diagram: %s\n",
+                   fan ? "fan" : "sound", problem.c_str());
+      continue;
+    }
+    figures.push_back({FrontEndText(library, fan ? kReportFanDiagram : kReportSoundDiagram),
+                       recording, static_cast<double>(width), static_cast<double>(height)});
+  }
+  return figures;
 }

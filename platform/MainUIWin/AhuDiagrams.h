@@ -10,6 +10,7 @@
 
 #include "MainUIWin/AhuInputs.h"
 #include "MainUIWin/Arguments.h"
+#include "MainUIWin/ReportFile.h"
 #include "korrin/C_BLDll.h"
 
 // The options, for the command's table of options.
@@ -41,5 +42,14 @@ bool ParseDiagramRequest(const Arguments& args, const std::string& workingDirect
 // Returns the exit code: 0 when every requested file was written.
 int DrawAhuDiagrams(C_BLDll* library, const DlgVar* record, const AhuUnits& units,
                     const DiagramRequest& request);
+
+// The fan and the sound diagram of the unit selected in record at the
+// operating point of its results, as --fan-diagram and --sound-diagram draw
+// them, but kept as Cairo recording surfaces of width x height pixels, so that the
+// report holds them as vector graphics. The caller destroys the surfaces.
+// Without a computed point there are no figures and the reason goes to
+// stderr.
+std::vector<ReportFigure> RecordAhuDiagrams(C_BLDll* library, const DlgVar* record,
+                                            const AhuUnits& units, int width, int height);
 
 #endif  // KORRIN_MAINUIWIN_AHUDIAGRAMS_H_

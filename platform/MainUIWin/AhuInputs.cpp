@@ -9,6 +9,7 @@
 #include "MainUIWin/AhuDiagrams.h"
 #include "MainUIWin/ExportFile.h"
 #include "MainUIWin/IfcFile.h"
+#include "MainUIWin/ReportFile.h"
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/FrontEndTexts.h"
 
@@ -99,6 +100,7 @@ const std::vector<FlagDescription>& AhuOptions() {
       kDiagramSizeOption,
       kExportOption,
       kIfcOption,
+      kReportOption,
   });
   return options;
 }

@@ -18,6 +18,7 @@
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/ExportFile.h"
 #include "MainUIWin/IfcFile.h"
+#include "MainUIWin/ReportFile.h"
 #include "MainUIWin/FrontEndSettings.h"
 #include "MainUIWin/LibrarySession.h"
 #include "MainUIWin/ModelPreview.h"
@@ -43,6 +44,7 @@ const std::vector<FlagDescription>& AtdOptions() {
       kModelPreviewOption,
       kExportOption,
       kIfcOption,
+      kReportOption,
   });
   return options;
 }
@@ -122,6 +124,7 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
   std::string error;
   std::string exportFile;
   std::string ifcFile;
+  std::string reportFile;
   const std::vector<NumberOption> numbers = {
       {"supply-flow", record->IEditSupply_l_s},
       {"extract-flow", record->IEditExtract_l_s},
@@ -132,7 +135,8 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
   if (!SetNumberFields(args, numbers, &error) || !ApplyOrientation(args, record.get(), &error) ||
       !ApplyRecordOptions(args, workingDirectory, record.get(), &error) ||
       !ParseExportRequest(args, workingDirectory, &exportFile, &error) ||
-      !ParseIfcRequest(args, workingDirectory, &ifcFile, &error)) {
+      !ParseIfcRequest(args, workingDirectory, &ifcFile, &error) ||
+      !ParseReportRequest(args, workingDirectory, &reportFile, &error)) {
     std::fprintf(stderr, "%s: %s\n", kCommand, error.c_str());
     return kExitUsage;
   }
@@ -182,9 +186,9 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
   }
 
   SetItemText(record->DatabaseMessage, databaseMessage);
+  nlohmann::json out = AtdToJson(library, record.get());
+  out["preview"] = preview.ToJson();
   if (args.Has("json")) {
-    nlohmann::json out = AtdToJson(library, record.get());
-    out["preview"] = preview.ToJson();
     // Texts from the files are shown as they are; bytes that are not UTF-8
     // become replacement characters rather than stopping the output.
     std::printf("%s\n", out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
@@ -195,7 +199,9 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
   if (WriteExportFile(library, record.get(), !MissingFromDatabase(record.get()), exportFile,
                       kCommand) != kExitOk ||
       WriteIfcFile(library, record.get(), !MissingFromDatabase(record.get()), ifcFile,
-                   kCommand) != kExitOk) {
+                   kCommand) != kExitOk ||
+      WriteReportFile(library, record.get(), !MissingFromDatabase(record.get()), out, {},
+                      reportFile, kCommand) != kExitOk) {
     return kExitFailure;
   }
   if (library->AirTerminalDeviceDlgVar_SaveToRegistry(record.get(), nullptr) != 0 ||

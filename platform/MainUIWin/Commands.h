@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "korrin/C_BLDll.h"
+
 // Exit codes of the program.
 const int kExitOk = 0;
 const int kExitFailure = 1;  // the work could not be done (reported)
@@ -37,6 +39,9 @@ int RunUiCommand(const std::vector<std::string>& arguments);
 // program does; returns its exit code. Output that could not be written is
 // a failure only through the command's own checks.
 int RunFrontEndCommand(const std::vector<std::string>& arguments);
+
+// The program's version, as "Korrin --version" prints it after the name.
+std::string ProgramVersion(C_BLDll* library);
 
 // Prints the program's usage to out.
 void PrintUsage(std::FILE* out);

@@ -8,17 +8,11 @@
 #include "MainUIWin/LibraryExport.h"
 #include "OutputLib/IfcWriter.h"
 #include "UtilityLib/ReplaceFile.h"
-#include "UtilityLib/WholeFile.h"
-#include "win32/TempFile.h"
 
 const FlagDescription kIfcOption = {"ifc", "FILE",
                                     "write the selected product as an IFC4 file for open BIM"};
 
 namespace {
-
-// An export document is 56 bytes of text per geometry node at most, and the
-// geometry library holds at most 4 Mi nodes.
-const std::size_t kMaxExportDocument = std::size_t{512} << 20;
 
 // The product database the record was selected from, without directories:
 // the file fetched from the portal when there is one, else the local one.
@@ -43,23 +37,9 @@ int WriteIfc(C_BLDll* library, Record* record, output::IfcProductKind kind, bool
     return kExitFailure;
   }
   // The library's export document, the one source of the product's
-  // properties, connections and geometry, made where nobody else looks.
-  const std::string documentPath = CreateTemporaryFile("korrin-ifc-");
-  if (documentPath.empty()) {
-    std::fprintf(stderr, "%s: no temporary file for the export document; no IFC file was written\n",
-                 command);
-    return kExitFailure;
-  }
+  // properties, connections and geometry.
   std::string document, problem;
-  const bool exported =
-      RunLibraryExport(library, record, documentPath, path, command, "IFC file") &&
-      ReadWholeRegularFile(documentPath, kMaxExportDocument, &document, &problem);
-  std::remove(documentPath.c_str());
-  if (!exported) {
-    if (!problem.empty()) {
-      std::fprintf(stderr, "%s: the export document %s; no IFC file was written\n", command,
-                   problem.c_str());
-    }
+  if (!ReadLibraryExport(library, record, path, command, "IFC file", &document)) {
     return kExitFailure;
   }
   const output::IfcProductIdentity identity = {kind, ItemText(record->FamilyID),

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "MainUIWin/DialogView.h"
+#include "UtilityLib/WholeFile.h"
 #include "korrin/C_BLDll.h"
+#include "win32/TempFile.h"
 
 // Has the library write the export document of the record's product to
 // path. True when it did; otherwise says on stderr why (command begins the
@@ -47,6 +49,34 @@ bool RunLibraryExport(C_BLDll* library, Record* record, const std::string& path,
                    product.c_str(), result);
       return false;
   }
+}
+
+// An export document is 56 bytes of text per geometry node at most, and the
+// geometry library holds at most 4 Mi nodes.
+const std::size_t kMaxExportDocument = std::size_t{512} << 20;
+
+// The export document's text for the files made from it (the IFC file, the
+// report): written to a private temporary file, read and removed again.
+// False after the reason on stderr (as RunLibraryExport says it).
+template <class Record>
+bool ReadLibraryExport(C_BLDll* library, Record* record, const std::string& shownPath,
+                       const char* command, const char* what, std::string* document) {
+  const std::string documentPath = CreateTemporaryFile("korrin-export-");
+  if (documentPath.empty()) {
+    std::fprintf(stderr, "%s: no temporary file for the export document; no %s was written\n",
+                 command, what);
+    return false;
+  }
+  std::string problem;
+  const bool exported =
+      RunLibraryExport(library, record, documentPath, shownPath, command, what) &&
+      ReadWholeRegularFile(documentPath, kMaxExportDocument, document, &problem);
+  std::remove(documentPath.c_str());
+  if (!exported && !problem.empty()) {
+    std::fprintf(stderr, "%s: the export document %s; no %s was written\n", command,
+                 problem.c_str(), what);
+  }
+  return exported;
 }
 
 #endif  // KORRIN_MAINUIWIN_LIBRARYEXPORT_H_

@@ -21,6 +21,11 @@ std::string ModelAsStl(const GeomList& geometry, const std::string& name);
 bool WritePreview(const GeomList& geometry, const std::string& caption, const std::string& path,
                   std::string* error);
 
+// The same picture as PNG bytes in *png. The fonts stay loaded: the caller
+// releases them (draw_release_fonts) once no Cairo font is in use.
+bool PreviewPng(const GeomList& geometry, const std::string& caption, std::string* png,
+                std::string* error);
+
 // Writes bytes to path through a new temporary file beside it that replaces
 // the target only when complete, so a failed write never leaves a partial
 // file. False with the reason in *error.

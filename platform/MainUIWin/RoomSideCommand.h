@@ -22,6 +22,7 @@
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/ExportFile.h"
 #include "MainUIWin/IfcFile.h"
+#include "MainUIWin/ReportFile.h"
 #include "MainUIWin/FrontEndSettings.h"
 #include "MainUIWin/LibrarySession.h"
 #include "MainUIWin/ModelPreview.h"
@@ -60,6 +61,7 @@ inline std::vector<FlagDescription> RoomSideOptions(std::vector<FlagDescription>
                  kModelPreviewOption,
                  kExportOption,
                  kIfcOption,
+                 kReportOption,
              });
   return WithRecordOptions(own);
 }
@@ -83,6 +85,7 @@ int RunRoomSideCommand(const std::vector<std::string>& arguments,
   std::string error;
   std::string exportFile;
   std::string ifcFile;
+  std::string reportFile;
   const std::vector<NumberOption> heights = {
       {"height-top", record->IHeightTop_mm},
       {"height-connection", record->IHeightConnection_mm},
@@ -91,7 +94,8 @@ int RunRoomSideCommand(const std::vector<std::string>& arguments,
   if (!SetNumberFields(args, heights, &error) || !kind.applyInputs(args, record.get(), &error) ||
       !ApplyRecordOptions(args, workingDirectory, record.get(), &error) ||
       !ParseExportRequest(args, workingDirectory, &exportFile, &error) ||
-      !ParseIfcRequest(args, workingDirectory, &ifcFile, &error)) {
+      !ParseIfcRequest(args, workingDirectory, &ifcFile, &error) ||
+      !ParseReportRequest(args, workingDirectory, &reportFile, &error)) {
     std::fprintf(stderr, "%s: %s\n", kind.command, error.c_str());
     return kExitUsage;
   }
@@ -127,9 +131,9 @@ int RunRoomSideCommand(const std::vector<std::string>& arguments,
   }
 
   SetItemText(record->DatabaseMessage, databaseMessage);
+  nlohmann::json out = kind.toJson(library, record.get());
+  out["preview"] = preview.ToJson();
   if (args.Has("json")) {
-    nlohmann::json out = kind.toJson(library, record.get());
-    out["preview"] = preview.ToJson();
     std::printf("%s\n", out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   } else {
     kind.print(library, record.get());
@@ -138,7 +142,9 @@ int RunRoomSideCommand(const std::vector<std::string>& arguments,
   if (WriteExportFile(library, record.get(), !ItemText(record->ID).empty(), exportFile,
                       kind.command) != kExitOk ||
       WriteIfcFile(library, record.get(), !ItemText(record->ID).empty(), ifcFile,
-                   kind.command) != kExitOk) {
+                   kind.command) != kExitOk ||
+      WriteReportFile(library, record.get(), !ItemText(record->ID).empty(), out, {}, reportFile,
+                      kind.command) != kExitOk) {
     return kExitFailure;
   }
   if (!record.Save() ||

@@ -7,6 +7,7 @@
 #include "MainUIWin/CapturedRun.h"
 #include "MainUIWin/Commands.h"
 #include "MainUIWin/FrontEndTexts.h"
+#include "MainUIWin/ReportFile.h"
 #include "UtilityLib/TextAPI.h"
 #include "UtilityLib/WholeFile.h"
 
@@ -371,11 +372,20 @@ bool WebDialogDriver::Picture(const std::string& dialog, const std::string& name
 
 bool WebDialogDriver::Export(const WebDialog& dialog, Download kind, std::string* bytes,
                              std::string* fileName, std::vector<std::string>* messages) {
-  const bool ifc = kind == Download::kIfc;
-  const std::string extension = ifc ? ".ifc" : ".xml";
+  // Each kind's file name ending, the option that writes it and what the
+  // messages call it.
+  const struct {
+    const char* extension;
+    const char* option;
+    const char* name;
+  } kinds[] = {{".xml", "--export", "the export file"},
+               {".ifc", "--ifc", "the IFC file"},
+               {".pdf", "--report", "the report"}};
+  const auto& made = kinds[static_cast<int>(kind)];
+  const std::string extension = made.extension;
   const std::string file = workDirectory_ + "/" + dialog.name + "-export" + extension;
   std::remove(file.c_str());
-  const CapturedRun run = RunCaptured({dialog.name, ifc ? "--ifc" : "--export", file, "--json"});
+  const CapturedRun run = RunCaptured({dialog.name, made.option, file, "--json"});
   *messages = MessageLines(run.err);
   PutInPageWords(dialog, library_->GetTextHandle(), messages);
   const nlohmann::json view = ParseView(run.out);
@@ -383,8 +393,7 @@ bool WebDialogDriver::Export(const WebDialog& dialog, Download kind, std::string
   std::remove(file.c_str());
   if (run.status != 0 || bytes->empty()) {
     if (messages->empty()) {
-      messages->push_back(ifc ? "the IFC file could not be written"
-                              : "the export file could not be written");
+      messages->push_back(std::string(made.name) + " could not be written");
     }
     return false;
   }
@@ -410,5 +419,6 @@ nlohmann::json WebDialogDriver::Texts() const {
   for (int n = kFirstLabelText; n <= kLastLabelText; ++n) add(n);
   for (int n = kFirstPageText; n <= kLastPageText; ++n) add(n);
   for (int n = kFirstFrontEndText; n <= kLastFrontEndText; ++n) add(n);
+  for (int n = kReportButton; n <= kReportDownloaded; ++n) add(n);
   return texts;
 }

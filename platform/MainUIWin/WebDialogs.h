@@ -84,6 +84,7 @@ class WebDialogDriver {
   enum class Download {
     kExport,  // the export file for the CAD host (XML)
     kIfc,     // the IFC file for open BIM tools
+    kReport,  // the printable report (PDF)
   };
 
   // Writes the file of the dialog's selected product. True with its bytes

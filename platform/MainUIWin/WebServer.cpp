@@ -254,20 +254,24 @@ void WebServer::State::ServeApi(const httplib::Request& request,
     response.set_content(bytes, type.c_str());
     return;
   }
-  if (parts.size() == 3 && (parts[2] == "export" || parts[2] == "ifc") && get) {
-    const bool ifc = parts[2] == "ifc";
+  if (parts.size() == 3 && (parts[2] == "export" || parts[2] == "ifc" || parts[2] == "report") &&
+      get) {
+    using Download = WebDialogDriver::Download;
+    const Download kind = parts[2] == "ifc"      ? Download::kIfc
+                          : parts[2] == "report" ? Download::kReport
+                                                 : Download::kExport;
     std::string bytes, name;
     std::vector<std::string> messages;
     std::lock_guard<std::mutex> lock(library);
     const Pass pass(this);
-    if (!driver.Export(*dialog,
-                       ifc ? WebDialogDriver::Download::kIfc : WebDialogDriver::Download::kExport,
-                       &bytes, &name, &messages)) {
+    if (!driver.Export(*dialog, kind, &bytes, &name, &messages)) {
       return Answer(response, 409, {{"messages", messages}});
     }
     response.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
-    // IFC's STEP physical file has its own media type.
-    response.set_content(bytes, ifc ? "application/x-step" : "application/xml");
+    // IFC's STEP physical file and the PDF have their own media types.
+    response.set_content(bytes, kind == Download::kIfc      ? "application/x-step"
+                                : kind == Download::kReport ? "application/pdf"
+                                                            : "application/xml");
     return;
   }
   Refuse(response, 404, "no such call");

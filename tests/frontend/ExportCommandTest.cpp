@@ -131,7 +131,7 @@ TEST_F(IfcCommandTest, EveryKindIsAnIfcFileAtOneWithItsExportFile) {
     EXPECT_EQ(ReadFile(base + "-again.ifc"), ifc) << c.arguments[0];
   }
   // The export document was made in a private temporary file and removed.
-  EXPECT_EQ(DirectoryEntries(std::getenv("TMPDIR"), "korrin-ifc-", ""), Strings{});
+  EXPECT_EQ(DirectoryEntries(std::getenv("TMPDIR"), "korrin-export-", ""), Strings{});
 }
 
 TEST_F(IfcCommandTest, NothingIsWrittenWithoutAProductOrToABadTarget) {

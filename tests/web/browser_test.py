@@ -253,6 +253,13 @@ class DialogPages(unittest.TestCase):
         self.assertIn("FILE_SCHEMA(('IFC4'));", text)
         self.assertIn("=IFCUNITARYEQUIPMENT('", text)
         self.assertIn(",'" + unit + "',", text)
+        # And the report, a PDF of the unit.
+        self.browser.find("#report").click()
+        report = self.browser.wait_for(lambda: [
+            name for name in os.listdir(self.downloads)
+            if name.endswith(".pdf") and not name.endswith(".crdownload")], "the report download")
+        with open(os.path.join(self.downloads, report[0]), "rb") as pdf:
+            self.assertEqual(pdf.read(5), b"%PDF-")
 
         # The command line goes on with the selection made in the browser.
         run = self.command_line("ahu", "--json")

@@ -281,7 +281,7 @@
     for (const item of (shownSelected && view.accessories) || []) {
       accessories.appendChild(make("li", {textContent: (item.checked ? "☑ " : "☐ ") + item.text}));
     }
-    for (const id of ["export", "ifc"]) {
+    for (const id of ["export", "ifc", "report"]) {
       document.getElementById(id).disabled = !shownSelected || controlState("export") === "disabled";
     }
     document.getElementById("database-file").textContent = view ? (view.databaseFile || at(view, "/inputs/databaseFile") || "") : "";
@@ -419,7 +419,7 @@
   }
 
   // Downloads a file of the selected product: "export" (for the CAD host)
-  // or "ifc" (open BIM); doneText and fallbackName belong to the kind.
+  // "ifc" (open BIM) or "report" (the printable PDF); doneText and fallbackName belong to the kind.
   async function downloadFile(kind, doneText, doneFallback, fallbackName) {
     setBusy(true);
     try {
@@ -485,6 +485,8 @@
       "click", () => downloadFile("export", 21058, "Export file written: ", "Korrin-export.xml"));
   document.getElementById("ifc").addEventListener(
       "click", () => downloadFile("ifc", 21091, "IFC file written: ", "Korrin.ifc"));
+  document.getElementById("report").addEventListener(
+      "click", () => downloadFile("report", 24091, "Report downloaded: ", "Korrin-report.pdf"));
   document.getElementById("update").addEventListener("click", updateDatabase);
 
   call("api/" + dialog + "/form").then(async function (answer) {
