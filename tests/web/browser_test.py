@@ -141,7 +141,7 @@ class DialogPages(unittest.TestCase):
             # The page hands the file to the browser and says so; a browser
             # that drops it under load is not the page's fault, and one more
             # click shows whether the page still works.
-            if not any(" file downloaded: " in message for message in self.messages()):
+            if not any(" downloaded: " in message for message in self.messages()):
                 raise webdriver.WebDriverError("%s; %s" % (error, seen))
             print("note: the browser dropped a download (%s); clicking again" % seen,
                   file=sys.stderr)
@@ -254,11 +254,7 @@ class DialogPages(unittest.TestCase):
         self.assertIn("=IFCUNITARYEQUIPMENT('", text)
         self.assertIn(",'" + unit + "',", text)
         # And the report, a PDF of the unit.
-        self.browser.find("#report").click()
-        report = self.browser.wait_for(lambda: [
-            name for name in os.listdir(self.downloads)
-            if name.endswith(".pdf") and not name.endswith(".crdownload")], "the report download")
-        with open(os.path.join(self.downloads, report[0]), "rb") as pdf:
+        with open(self.download("#report", ".pdf"), "rb") as pdf:
             self.assertEqual(pdf.read(5), b"%PDF-")
 
         # The command line goes on with the selection made in the browser.
