@@ -136,17 +136,20 @@ bool WriteOutputFile(const std::string& path, const std::string& bytes, std::str
   return true;
 }
 
+bool DrawPreview(const GeomList& geometry, const std::string& caption, std::string* png,
+                 std::string* error) {
+  DrawLibDrawing* drawing = draw_create(0, 0, kPreviewWidth, kPreviewHeight);
+  const bool drawn = drawing != nullptr && draw_geometry(drawing, &geometry, caption.c_str()) == 0 &&
+                     draw_get_png(drawing, png) == 0;
+  draw_free(drawing);
+  if (!drawn) *error = "the preview cannot be drawn";
+  return drawn;
+}
+
 bool WritePreview(const GeomList& geometry, const std::string& caption, const std::string& path,
                   std::string* error) {
-  DrawLibDrawing* drawing = draw_create(0, 0, kPreviewWidth, kPreviewHeight);
   std::string png;
-  const bool drawn = drawing != nullptr && draw_geometry(drawing, &geometry, caption.c_str()) == 0 &&
-                     draw_get_png(drawing, &png) == 0;
-  draw_free(drawing);
+  const bool drawn = DrawPreview(geometry, caption, &png, error);
   draw_release_fonts();  // a command draws one preview; a later one loads them again
-  if (!drawn) {
-    *error = "the preview cannot be drawn";
-    return false;
-  }
-  return WriteOutputFile(path, png, error);
+  return drawn && WriteOutputFile(path, png, error);
 }

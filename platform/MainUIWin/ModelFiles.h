@@ -16,8 +16,12 @@ std::string ModelAsObj(const GeomList& geometry, const std::string& name);
 std::string ModelAsStl(const GeomList& geometry, const std::string& name);
 
 // Draws the geometry as a shaded isometric view with its connection points
-// numbered and the caption, and writes it to path as a PNG picture (through
-// WriteOutputFile). False with the reason in *error.
+// numbered and the caption into *png (a PNG picture). False with the reason
+// in *error. The fonts stay loaded for the next picture.
+bool DrawPreview(const GeomList& geometry, const std::string& caption, std::string* png,
+                 std::string* error);
+// The same picture written to path (through WriteOutputFile), for a command
+// that draws one: the fonts are released afterwards.
 bool WritePreview(const GeomList& geometry, const std::string& caption, const std::string& path,
                   std::string* error);
 
