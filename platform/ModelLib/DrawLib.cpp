@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -174,6 +175,10 @@ struct FaceOnPage {
 struct RowBuffers {
   std::vector<double> depth;  // kSamples rows of samples
   std::vector<float> colour;  // three per sample
+  // The sample columns each row slot's faces reached, first and last (an
+  // empty range when first > last); outside them the slot is background.
+  int reachedFirst[kSamples];
+  int reachedLast[kSamples];
   std::vector<FaceOnPage> faces;
   std::vector<int> byTop;   // faces by their first row, then by their order
   std::vector<int> active;  // the faces crossing the current row, in order
@@ -250,16 +255,25 @@ void RenderSampleRow(int row, int slot, int w, RowBuffers* buffers) {
     const FaceOnPage& f = buffers->faces[index];
     int first = 0, last = -1;
     if (!SpanOnRow(f, sy, &first, &last)) continue;
+    buffers->reachedFirst[slot] = std::min(buffers->reachedFirst[slot], first);
+    buffers->reachedLast[slot] = std::max(buffers->reachedLast[slot], last);
+    // The barycentric weights of the samples along the row: linear in the
+    // sample's x, so each is an offset and a step.
     const double* x = f.x;
     const double* y = f.y;
+    const double* z = f.face->z;
+    const double c0 = (x[1] * (y[2] - sy) - x[2] * (y[1] - sy)) / f.area;
+    const double d0 = (y[1] - y[2]) / f.area;
+    const double c1 = (x[2] * (y[0] - sy) - x[0] * (y[2] - sy)) / f.area;
+    const double d1 = (y[2] - y[0]) / f.area;
     for (int px = first; px <= last; ++px) {
       const double sx = px + 0.5;
-      // Barycentric weights; a sample inside has all three of one sign.
-      const double w0 = ((x[1] - sx) * (y[2] - sy) - (x[2] - sx) * (y[1] - sy)) / f.area;
-      const double w1 = ((x[2] - sx) * (y[0] - sy) - (x[0] - sx) * (y[2] - sy)) / f.area;
+      // A sample inside has all three weights of one sign.
+      const double w0 = c0 + d0 * sx;
+      const double w1 = c1 + d1 * sx;
       const double w2 = 1.0 - w0 - w1;
       if (w0 < -1e-9 || w1 < -1e-9 || w2 < -1e-9) continue;
-      const double d = w0 * f.face->z[0] + w1 * f.face->z[1] + w2 * f.face->z[2];
+      const double d = w0 * z[0] + w1 * z[1] + w2 * z[2];
       if (d <= depth[px]) continue;
       depth[px] = d;
       for (int c = 0; c < 3; ++c) colour[px * 3 + c] = f.colour[c];
@@ -296,21 +310,27 @@ std::vector<double> RenderFaces(unsigned char* pixels, int stride, const DrawLib
   RowBuffers& buffers = Buffers();
   const int w = drawing.width * kSamples;
   PrepareFaces(drawing, scene, fit, &buffers);
-  buffers.depth.resize(static_cast<std::size_t>(w) * kSamples);
-  buffers.colour.resize(static_cast<std::size_t>(w) * kSamples * 3);
+  buffers.depth.assign(static_cast<std::size_t>(w) * kSamples, -1e300);
+  buffers.colour.assign(static_cast<std::size_t>(w) * kSamples * 3, 1.0f);
   buffers.active.clear();
   std::vector<double> markerDepth(scene.markers.size(), -1e300);
   std::size_t next = 0;
   for (int py = 0; py < drawing.height; ++py) {
-    std::fill(buffers.depth.begin(), buffers.depth.end(), -1e300);
-    std::fill(buffers.colour.begin(), buffers.colour.end(), 1.0f);
+    int first = w, last = -1;  // the sample columns any face reached
     for (int slot = 0; slot < kSamples; ++slot) {
       const int row = py * kSamples + slot;
+      buffers.reachedFirst[slot] = w;
+      buffers.reachedLast[slot] = -1;
       AdvanceActiveFaces(row, &next, &buffers);
       RenderSampleRow(row, slot, w, &buffers);
+      first = std::min(first, buffers.reachedFirst[slot]);
+      last = std::max(last, buffers.reachedLast[slot]);
     }
     uint32_t* out = reinterpret_cast<uint32_t*>(pixels + static_cast<std::size_t>(py) * stride);
-    for (int px = 0; px < drawing.width; ++px) {
+    const int firstPixel = first / kSamples;
+    const int lastPixel = last < 0 ? -1 : last / kSamples;
+    std::fill(out, out + drawing.width, 0xFFFFFFFFu);  // the background
+    for (int px = firstPixel; px <= lastPixel; ++px) {
       double sum[3] = {0, 0, 0};
       for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
@@ -335,6 +355,15 @@ std::vector<double> RenderFaces(unsigned char* pixels, int stride, const DrawLib
           markerDepth[m] = std::max(
               markerDepth[m], buffers.depth[static_cast<std::size_t>(sy) * w + px * kSamples + sx]);
         }
+      }
+    }
+    // Back to the background where the faces reached, for the next row.
+    if (first <= last) {
+      for (int slot = 0; slot < kSamples; ++slot) {
+        double* depth = buffers.depth.data() + static_cast<std::size_t>(slot) * w;
+        float* colour = buffers.colour.data() + static_cast<std::size_t>(slot) * w * 3;
+        std::fill(depth + first, depth + last + 1, -1e300);
+        std::fill(colour + 3 * first, colour + 3 * (last + 1), 1.0f);
       }
     }
   }
@@ -422,6 +451,40 @@ class SpareSurface {
   cairo_surface_t* surface_ = nullptr;
 };
 
+const cairo_user_data_key_t kPixelsKey = {};
+
+void UnmapPixels(void* pixels) {
+  const std::size_t* size = static_cast<const std::size_t*>(pixels) - 2;
+  munmap(const_cast<std::size_t*>(size), *size);
+}
+
+// A picture surface whose pixels are mapped in at once: the picture writes
+// every pixel, and taking the pages one fault at a time costs more than
+// drawing them on a machine where a fault is dear. A surface in an error
+// state when memory is short.
+cairo_surface_t* NewSurface(int width, int height) {
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  // Two words ahead of the pixels keep the mapping's size for the unmap
+  // and the pixels aligned.
+  const std::size_t size = static_cast<std::size_t>(stride) * height + 2 * sizeof(std::size_t);
+  void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (mapped == MAP_FAILED) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
+  std::size_t* header = static_cast<std::size_t*>(mapped);
+  header[0] = size;
+  unsigned char* pixels = reinterpret_cast<unsigned char*>(header + 2);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(surface, &kPixelsKey, pixels, UnmapPixels) !=
+          CAIRO_STATUS_SUCCESS) {
+    munmap(mapped, size);
+    cairo_surface_destroy(surface);
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
+  }
+  return surface;
+}
+
 SpareSurface& Spare() {
   static thread_local SpareSurface spare;
   return spare;
@@ -463,10 +526,7 @@ int draw_geometry(DrawLibDrawing* drawing, const GeomList* geometry, const char*
   if (drawing->surface == nullptr) {
     drawing->surface = Spare().Take(drawing->width, drawing->height);
   }
-  if (drawing->surface == nullptr) {
-    drawing->surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, drawing->width, drawing->height);
-  }
+  if (drawing->surface == nullptr) drawing->surface = NewSurface(drawing->width, drawing->height);
   if (cairo_surface_status(drawing->surface) != CAIRO_STATUS_SUCCESS) return -2;
   const PageFit fit = FitToPage(*drawing, scene);
   std::vector<double> markerDepth;
