@@ -135,13 +135,14 @@ double TimeOnce(const Contender& contender) {
   return ok ? end - start : -1;
 }
 
+}  // namespace
+
 double Median(std::vector<double> samples) {
+  if (samples.empty()) return 0;
   std::sort(samples.begin(), samples.end());
   const std::size_t n = samples.size();
   return n % 2 == 1 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
 }
-
-}  // namespace
 
 void RunSideBySide(benchmark::State& state, const Contender& measured, const Contender& floor) {
   std::vector<double> measuredTimes, floorTimes;

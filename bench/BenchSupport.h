@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Bl/C_BLDll2.h"
 
@@ -83,6 +84,9 @@ struct Contender {
 // median of each in microseconds (counters NAME_us) and ratio, the measured
 // median over the floor's.
 void RunSideBySide(benchmark::State& state, const Contender& measured, const Contender& floor);
+
+// The median of samples; 0 for none.
+double Median(std::vector<double> samples);
 
 }  // namespace korrin_bench
 

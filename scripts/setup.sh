@@ -20,6 +20,7 @@ libsqlite3-dev
 libtinyxml-dev
 libcurl4-openssl-dev
 libcairo2-dev
+libpng-dev
 poppler-utils
 fonts-dejavu-core
 nlohmann-json3-dev
@@ -29,6 +30,7 @@ chromium-driver
 ca-certificates
 openssl
 python3
+time
 "
 
 # Installs the Debian packages named in its arguments.

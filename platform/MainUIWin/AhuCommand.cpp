@@ -182,6 +182,7 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
     return kExitFailure;
   }
   if (DrawAhuDiagrams(library, record.get(), units, diagrams) != kExitOk) return kExitFailure;
+  DrawAhuPagePictures(library, record.get(), units, selection.UnitSelected());
   if (WriteExportFile(library, record.get(), selection.UnitSelected(), exportFile, kPrefix) !=
           kExitOk ||
       WriteIfcFile(library, record.get(), selection.UnitSelected(), ifcFile, kPrefix) != kExitOk) {

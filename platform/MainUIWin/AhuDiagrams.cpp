@@ -12,6 +12,7 @@
 #include "MainUIWin/Commands.h"
 #include "MainUIWin/DialogView.h"
 #include "MainUIWin/FrontEndTexts.h"
+#include "MainUIWin/PagePictures.h"
 #include "MainUIWin/Quantities.h"
 #include "UtilityLib/Drawing.h"
 #include "UtilityLib/ImageTarget.h"
@@ -110,23 +111,28 @@ std::string DrawingProblem(int result, bool fan, const std::string& id) {
   return "";
 }
 
-// Draws one diagram into path; false (reported) when it was not written.
-// The picture goes to a new file beside path, which replaces path only when
-// the diagram was drawn: a diagram that cannot be drawn leaves no empty
-// picture behind, and the file that was there stays.
+// Draws one diagram into path, or as SVG into *bytes when bytes is given;
+// false (reported) when it was not delivered. The picture goes to a new
+// file beside path, which replaces path only when the diagram was drawn: a
+// diagram that cannot be drawn leaves no empty picture behind, and the file
+// that was there stays.
 bool DrawOne(C_BLDll* library, const DlgVar* record, const DiagramRequest& request,
              const SelectedPoint& point, const DiagramPresentation& presentation, bool fan,
-             const std::string& path) {
+             const std::string& path, std::string* bytes) {
   const char* what = fan ? "fan diagram" : "sound diagram";
-  const std::string drawing = CreateExclusiveFile(path.substr(0, path.rfind('/')), ".diagram-");
-  if (drawing.empty()) {
-    std::fprintf(stderr, "Korrin ahu: the %s could not be written to %s: %s\n", what, path.c_str(),
-                 std::strerror(errno));
-    return false;
+  std::string drawing;
+  ImageTarget target = ImageTargetForMemory(kImageFormatSvg);
+  if (bytes == nullptr) {
+    drawing = CreateExclusiveFile(path.substr(0, path.rfind('/')), ".diagram-");
+    if (drawing.empty()) {
+      std::fprintf(stderr, "Korrin ahu: the %s could not be written to %s: %s\n", what,
+                   path.c_str(), std::strerror(errno));
+      return false;
+    }
+    ImageFormat format = kImageFormatPng;
+    FormatOf(path, &format);
+    target = ImageTargetForFile(drawing.c_str(), format);
   }
-  ImageFormat format = kImageFormatPng;
-  FormatOf(path, &format);
-  ImageTarget target = ImageTargetForFile(drawing.c_str(), format);
   const std::string classId = ItemText(record->ClassID), id = ItemText(record->ID);
   const int result =
       fan ? KorrinDrawFanDiagramAt(library, nullptr, &target, 0, 0, request.width, request.height,
@@ -134,6 +140,16 @@ bool DrawOne(C_BLDll* library, const DlgVar* record, const DiagramRequest& reque
           : KorrinDrawSoundDiagramAt(library, nullptr, &target, 0, 0, request.width, request.height,
                                      classId.c_str(), id.c_str(), point, &presentation);
   const std::string problem = DrawingProblem(result, fan, id);
+  if (bytes != nullptr) {
+    if (problem.empty() && target.result == kImageDelivered) {
+      bytes->assign(reinterpret_cast<const char*>(target.bytes), target.size);
+    } else {
+      std::fprintf(stderr, "Korrin ahu: no %s was drawn: %s\n", what,
+                   problem.empty() ? "it could not be encoded" : problem.c_str());
+    }
+    FreeImageTargetBytes(&target);
+    return !bytes->empty();
+  }
   if (!problem.empty()) {
     std::remove(drawing.c_str());
     std::fprintf(stderr, "Korrin ahu: no %s was written: %s\n", what, problem.c_str());
@@ -219,7 +235,10 @@ int DrawAhuDiagrams(C_BLDll* library, const DlgVar* record, const AhuUnits& unit
   bool ok = true;
   for (bool fan : {true, false}) {
     const std::string& file = fan ? request.fanFile : request.soundFile;
-    if (!file.empty()) ok = DrawOne(library, record, request, point, presentation, fan, file) && ok;
+    std::string* bytes = fan ? request.fanSvg : request.soundSvg;
+    if (!file.empty() || bytes != nullptr) {
+      ok = DrawOne(library, record, request, point, presentation, fan, file, bytes) && ok;
+    }
   }
   return ok ? kExitOk : kExitFailure;
 }
@@ -263,4 +282,14 @@ std::vector<ReportFigure> RecordAhuDiagrams(C_BLDll* library, const DlgVar* reco
                        recording, static_cast<double>(width), static_cast<double>(height)});
   }
   return figures;
+}
+
+void DrawAhuPagePictures(C_BLDll* library, const DlgVar* record, const AhuUnits& units,
+                         bool unitSelected) {
+  PagePictures* page = RequestedPagePictures();
+  if (page == nullptr || !unitSelected) return;
+  DiagramRequest request;
+  if (page->Wants("fan")) request.fanSvg = &page->drawn["fan"];
+  if (page->Wants("sound")) request.soundSvg = &page->drawn["sound"];
+  DrawAhuDiagrams(library, record, units, request);
 }

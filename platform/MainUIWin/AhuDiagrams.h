@@ -21,9 +21,15 @@ extern const FlagDescription kDiagramSizeOption;
 struct DiagramRequest {
   std::string fanFile;    // absolute path, "" when not asked for
   std::string soundFile;  // absolute path, "" when not asked for
+  // For a page: the diagram as SVG into this string instead of a file
+  // (borrowed; null when not asked for).
+  std::string* fanSvg = nullptr;
+  std::string* soundSvg = nullptr;
   int width = 800;
   int height = 600;
-  bool Any() const { return !fanFile.empty() || !soundFile.empty(); }
+  bool Any() const {
+    return !fanFile.empty() || !soundFile.empty() || fanSvg != nullptr || soundSvg != nullptr;
+  }
 };
 
 // Reads the diagram options; relative paths are taken from
@@ -51,5 +57,10 @@ int DrawAhuDiagrams(C_BLDll* library, const DlgVar* record, const AhuUnits& unit
 // stderr.
 std::vector<ReportFigure> RecordAhuDiagrams(C_BLDll* library, const DlgVar* record,
                                             const AhuUnits& units, int width, int height);
+// Draws the diagrams the page asked of this pass (RequestedPagePictures) at
+// the default size into the request, when a unit is selected. What stops a
+// diagram is said on stderr as for the files; it fails nothing.
+void DrawAhuPagePictures(C_BLDll* library, const DlgVar* record, const AhuUnits& units,
+                         bool unitSelected);
 
 #endif  // KORRIN_MAINUIWIN_AHUDIAGRAMS_H_

@@ -136,8 +136,8 @@ bool WriteOutputFile(const std::string& path, const std::string& bytes, std::str
   return true;
 }
 
-bool PreviewPng(const GeomList& geometry, const std::string& caption, std::string* png,
-                std::string* error) {
+bool DrawPreview(const GeomList& geometry, const std::string& caption, std::string* png,
+                 std::string* error) {
   DrawLibDrawing* drawing = draw_create(0, 0, kPreviewWidth, kPreviewHeight);
   const bool drawn = drawing != nullptr && draw_geometry(drawing, &geometry, caption.c_str()) == 0 &&
                      draw_get_png(drawing, png) == 0;
@@ -149,7 +149,7 @@ bool PreviewPng(const GeomList& geometry, const std::string& caption, std::strin
 bool WritePreview(const GeomList& geometry, const std::string& caption, const std::string& path,
                   std::string* error) {
   std::string png;
-  const bool drawn = PreviewPng(geometry, caption, &png, error);
+  const bool drawn = DrawPreview(geometry, caption, &png, error);
   draw_release_fonts();  // a command draws one preview; a later one loads them again
   return drawn && WriteOutputFile(path, png, error);
 }

@@ -16,15 +16,15 @@ std::string ModelAsObj(const GeomList& geometry, const std::string& name);
 std::string ModelAsStl(const GeomList& geometry, const std::string& name);
 
 // Draws the geometry as a shaded isometric view with its connection points
-// numbered and the caption, and writes it to path as a PNG picture (through
-// WriteOutputFile). False with the reason in *error.
+// numbered and the caption into *png (a PNG picture). False with the reason
+// in *error. The fonts stay loaded for the next picture: a caller that is
+// done with Cairo's fonts releases them (draw_release_fonts).
+bool DrawPreview(const GeomList& geometry, const std::string& caption, std::string* png,
+                 std::string* error);
+// The same picture written to path (through WriteOutputFile), for a command
+// that draws one: the fonts are released afterwards.
 bool WritePreview(const GeomList& geometry, const std::string& caption, const std::string& path,
                   std::string* error);
-
-// The same picture as PNG bytes in *png. The fonts stay loaded: the caller
-// releases them (draw_release_fonts) once no Cairo font is in use.
-bool PreviewPng(const GeomList& geometry, const std::string& caption, std::string* png,
-                std::string* error);
 
 // Writes bytes to path through a new temporary file beside it that replaces
 // the target only when complete, so a failed write never leaves a partial

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "MainUIWin/DialogInputs.h"
+#include "MainUIWin/PagePictures.h"
 #include "MainUIWin/RoomSideDialog.h"
 
 const FlagDescription kModelPreviewOption = {"model-preview", "FILE.png",
@@ -16,12 +17,28 @@ bool ModelPreview::Write(C_BLDll* library, const std::string& recordClass, const
                          const std::string& family, const std::string& params,
                          const double matrix[16], const char* command) const {
   std::string error;
+  if (!Requested()) {
+    std::string png;
+    if (DrawProductPreview(library, recordClass.c_str(), id.c_str(), family.c_str(),
+                           params.c_str(), matrix, &png, &error)) {
+      RequestedPagePictures()->drawn["preview"] = std::move(png);
+    } else {
+      std::fprintf(stderr, "%s: --model-preview: %s; nothing was saved\n", command,
+                   error.c_str());
+    }
+    return true;
+  }
   if (WriteProductPreview(library, recordClass.c_str(), id.c_str(), family.c_str(), params.c_str(),
                           matrix, path_, &error)) {
     return true;
   }
   std::fprintf(stderr, "%s: --model-preview: %s; nothing was saved\n", command, error.c_str());
   return false;
+}
+
+bool ModelPreview::ForPage(const std::string& id) {
+  const PagePictures* page = RequestedPagePictures();
+  return page != nullptr && page->Wants("preview") && !id.empty();
 }
 
 nlohmann::json ModelPreview::ToJson() const {

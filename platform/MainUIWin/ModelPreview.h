@@ -1,6 +1,7 @@
 // The --model-preview option of the room-side subcommands: the product of
 // the record drawn with its model parameters, turned by the record's view
-// transform, into a PNG picture, and where the output names it.
+// transform, into a PNG picture, and where the output names it; and the
+// same picture for the browser front-end's page.
 #ifndef KORRIN_MAINUIWIN_MODELPREVIEW_H_
 #define KORRIN_MAINUIWIN_MODELPREVIEW_H_
 
@@ -26,10 +27,14 @@ class ModelPreview {
   // when the picture was asked for. False after a message on stderr
   // (command begins it) when it cannot be drawn: the product has no model,
   // or the file cannot be written.
+  //
+  // In a pass for a page that asks for the preview (PagePictures), the
+  // picture of a product shown is drawn into the page's request instead;
+  // what stops it is said on stderr and fails nothing.
   template <class Record>
   bool Write(C_BLDll* library, int (C_BLDll::*viewTransform)(double*, Record*), Record* record,
              const char* command) const {
-    if (!Requested()) return true;
+    if (!Requested() && !ForPage(ItemText(record->ID))) return true;
     double matrix[16];
     (library->*viewTransform)(matrix, record);
     return Write(library, ItemText(record->ClassID), ItemText(record->ID),
@@ -46,6 +51,9 @@ class ModelPreview {
   bool Write(C_BLDll* library, const std::string& recordClass, const std::string& id,
              const std::string& family, const std::string& params, const double matrix[16],
              const char* command) const;
+
+  // True when a page asks this pass for the preview of product id.
+  static bool ForPage(const std::string& id);
 
   std::string given_;  // as on the command line
   std::string path_;   // absolute; "" when not asked for

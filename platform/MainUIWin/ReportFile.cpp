@@ -370,7 +370,7 @@ std::vector<int> PointNumbers(const output::ExportDocument& document, const Geom
 cairo_surface_t* PreviewOf(const GeomList& geometry, const std::string& caption,
                            const char* command) {
   std::string png, error;
-  if (geometry.count == 0 || !PreviewPng(geometry, caption, &png, &error)) {
+  if (geometry.count == 0 || !DrawPreview(geometry, caption, &png, &error)) {
     std::fprintf(stderr, "%s: the report shows no model preview: %s\n", command,
                  error.empty() ? "the geometry cannot be read" : error.c_str());
     return nullptr;

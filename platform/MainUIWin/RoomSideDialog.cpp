@@ -97,9 +97,15 @@ CollarRange ModelCollarRange(C_BLDll* library, const char* recordClass, const ch
   return range;
 }
 
-bool WriteProductPreview(C_BLDll* library, const char* recordClass, const char* id,
-                         const char* family, const char* params, const double matrix[16],
-                         const std::string& path, std::string* error) {
+namespace {
+
+// Builds the product's model with the record's model parameters, turns it
+// by matrix and hands its geometry and caption to draw; false with the
+// reason in *error when the model cannot be had or draw fails.
+template <class Draw>
+bool DrawProductModel(C_BLDll* library, const char* recordClass, const char* id,
+                      const char* family, const char* params, const double matrix[16],
+                      std::string* error, Draw draw) {
   QModel* model = ProductModel(library, recordClass, id, family, params);
   if (model == nullptr) {
     *error = std::string("the product ") + id + " has no model in the database";
@@ -107,14 +113,34 @@ bool WriteProductPreview(C_BLDll* library, const char* recordClass, const char* 
   }
   GeomList geometry;
   geom_list_init(&geometry);
-  bool written = false;
+  bool drawn = false;
   if (model_get_geometry(model, &geometry) < 0) {
     *error = std::string("the model of ") + id + " cannot be built: " + model_get_error(model);
   } else {
     geom_list_transform(&geometry, matrix);
-    written = WritePreview(geometry, std::string("(") + recordClass + "):" + id, path, error);
+    drawn = draw(geometry, std::string("(") + recordClass + "):" + id);
   }
   geom_list_free(&geometry);
   model_free(model);
-  return written;
+  return drawn;
+}
+
+}  // namespace
+
+bool WriteProductPreview(C_BLDll* library, const char* recordClass, const char* id,
+                         const char* family, const char* params, const double matrix[16],
+                         const std::string& path, std::string* error) {
+  return DrawProductModel(library, recordClass, id, family, params, matrix, error,
+                          [&](const GeomList& geometry, const std::string& caption) {
+                            return WritePreview(geometry, caption, path, error);
+                          });
+}
+
+bool DrawProductPreview(C_BLDll* library, const char* recordClass, const char* id,
+                        const char* family, const char* params, const double matrix[16],
+                        std::string* png, std::string* error) {
+  return DrawProductModel(library, recordClass, id, family, params, matrix, error,
+                          [&](const GeomList& geometry, const std::string& caption) {
+                            return DrawPreview(geometry, caption, png, error);
+                          });
 }

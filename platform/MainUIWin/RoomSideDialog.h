@@ -89,5 +89,9 @@ CollarRange ModelCollarRange(C_BLDll* library, const char* recordClass, const ch
 bool WriteProductPreview(C_BLDll* library, const char* recordClass, const char* id,
                          const char* family, const char* params, const double matrix[16],
                          const std::string& path, std::string* error);
+// The same picture into *png, for a page; the fonts stay loaded.
+bool DrawProductPreview(C_BLDll* library, const char* recordClass, const char* id,
+                        const char* family, const char* params, const double matrix[16],
+                        std::string* png, std::string* error);
 
 #endif  // KORRIN_MAINUIWIN_ROOMSIDEDIALOG_H_

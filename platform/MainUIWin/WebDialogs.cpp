@@ -8,6 +8,8 @@
 #include "MainUIWin/Commands.h"
 #include "MainUIWin/FrontEndTexts.h"
 #include "MainUIWin/ReportFile.h"
+#include "MainUIWin/PagePictures.h"
+#include "UtilityLib/SettingsBatch.h"
 #include "UtilityLib/TextAPI.h"
 #include "UtilityLib/WholeFile.h"
 
@@ -82,6 +84,15 @@ std::string ReadPassFile(const std::string& path) {
 nlohmann::json ParseView(const std::string& out) {
   nlohmann::json view = nlohmann::json::parse(out, nullptr, false);
   return view.is_discarded() ? nlohmann::json() : view;
+}
+
+// Adds the lines of a pass's stderr that the messages do not hold yet.
+void AddNewLines(const std::string& err, std::vector<std::string>* messages) {
+  for (const std::string& line : MessageLines(err)) {
+    if (std::find(messages->begin(), messages->end(), line) == messages->end()) {
+      messages->push_back(line);
+    }
+  }
 }
 
 std::vector<std::string> CommandLine(const WebDialog& dialog, const WebChanges& changes) {
@@ -281,25 +292,36 @@ nlohmann::json WebDialogDriver::Change(const WebDialog& dialog, const WebChanges
     messages.push_back("'" + change.first + "' is not an input of this dialog");
   }
   if (status == 0) {
-    std::vector<std::string> arguments = CommandLine(dialog, changes);
-    arguments.push_back("--json");
-    const CapturedRun run = RunCaptured(arguments);
-    status = run.status;
-    messages = MessageLines(run.err);
-    if (changes.empty()) messages.insert(messages.begin(), startNotices_.begin(), startNotices_.end());
-    view = ParseView(run.out);
-    if (view.is_null()) {
-      // Refused before anything was shown: the stored dialog is unchanged
-      // and is shown as it is, with the refusal.
-      view = ParseView(RunCaptured({dialog.name, "--json"}).out);
-    }
-    if (ShowsSelectedProduct(dialog.name, view)) {
-      DrawPictures(dialog, &messages, &pictures);
-    } else {
-      for (const char* picture : dialog.pictures) {
-        pictures_.erase(std::string(dialog.name) + "/" + picture);
+    // One pass: the command shows the change and draws the pictures of the
+    // product it shows, reading the settings once and committing them once.
+    PagePictures drawn;
+    drawn.wanted.assign(dialog.pictures.begin(), dialog.pictures.end());
+    SettingsBatch settings;
+    {
+      const PagePicturesScope drawing(&drawn);
+      std::vector<std::string> arguments = CommandLine(dialog, changes);
+      arguments.push_back("--json");
+      const CapturedRun run = RunCaptured(arguments);
+      status = run.status;
+      messages = MessageLines(run.err);
+      if (changes.empty()) {
+        messages.insert(messages.begin(), startNotices_.begin(), startNotices_.end());
+      }
+      view = ParseView(run.out);
+      if (view.is_null()) {
+        // Refused before anything was shown: the stored dialog is unchanged
+        // and is shown as it is, with the refusal and what its pass adds.
+        drawn.drawn.clear();
+        const CapturedRun stored = RunCaptured({dialog.name, "--json"});
+        view = ParseView(stored.out);
+        if (ShowsSelectedProduct(dialog.name, view)) AddNewLines(stored.err, &messages);
       }
     }
+    std::string problem;
+    if (settings.Commit(&problem) != 0) {
+      messages.push_back("the inputs could not be saved for the next run: " + problem);
+    }
+    KeepPictures(dialog, ShowsSelectedProduct(dialog.name, view) ? &drawn : nullptr, &pictures);
   }
   PutInPageWords(dialog, library_->GetTextHandle(), &messages);
   // The reasons the page shows under the state speak its words too.
@@ -321,43 +343,23 @@ nlohmann::json WebDialogDriver::Change(const WebDialog& dialog, const WebChanges
           {"texts", Texts()}};
 }
 
-void WebDialogDriver::DrawPictures(const WebDialog& dialog,
-                                   std::vector<std::string>* messages, nlohmann::json* pictures) {
-  if (dialog.pictures.empty()) return;
-  std::vector<std::string> arguments = {dialog.name};
-  std::vector<std::pair<std::string, std::string>> files;  // picture name, file
+void WebDialogDriver::KeepPictures(const WebDialog& dialog, PagePictures* drawn,
+                                   nlohmann::json* pictures) {
+  if (drawn != nullptr) ++revision_;
   for (const char* picture : dialog.pictures) {
-    const std::string name = picture;
-    const std::string file = workDirectory_ + "/" + dialog.name + "-" + name +
-                             (name == "preview" ? ".png" : ".svg");
-    std::remove(file.c_str());
-    arguments.push_back(name == "fan" ? "--fan-diagram"
-                        : name == "sound" ? "--sound-diagram"
-                                          : "--model-preview");
-    arguments.push_back(file);
-    files.emplace_back(name, file);
-  }
-  const CapturedRun run = RunCaptured(arguments);
-  for (const std::string& line : MessageLines(run.err)) {
-    // The pass repeats what the shown one said; only new lines are added,
-    // and not those naming the private files the page never sees.
-    if (line.find(workDirectory_) != std::string::npos) continue;
-    bool known = false;
-    for (const std::string& message : *messages) known = known || message == line;
-    if (!known) messages->push_back(line);
-  }
-  ++revision_;
-  for (const auto& file : files) {
-    const std::string key = std::string(dialog.name) + "/" + file.first;
-    std::string bytes = ReadPassFile(file.second);
-    std::remove(file.second.c_str());
-    if (bytes.empty()) {
+    const std::string key = std::string(dialog.name) + "/" + picture;
+    std::string* bytes = nullptr;
+    if (drawn != nullptr) {
+      const auto found = drawn->drawn.find(picture);
+      if (found != drawn->drawn.end() && !found->second.empty()) bytes = &found->second;
+    }
+    if (bytes == nullptr) {
       pictures_.erase(key);
       continue;
     }
-    pictures_[key] = std::move(bytes);
-    (*pictures)[file.first] =
-        "api/" + std::string(dialog.name) + "/picture/" + file.first + "?v=" + std::to_string(revision_);
+    pictures_[key] = std::move(*bytes);
+    (*pictures)[picture] = "api/" + std::string(dialog.name) + "/picture/" + picture +
+                           "?v=" + std::to_string(revision_);
   }
 }
 

@@ -7,8 +7,10 @@
 //
 // A pass that shows a selected product also draws its pictures (the fan and
 // sound diagrams of a unit as SVG, the model preview of a room-side product
-// as PNG), which are kept in memory for the page to fetch. Export writes the
-// product's export file and hands its bytes over.
+// as PNG) in the same pass, into memory (PagePictures.h), where they are
+// kept for the page to fetch. The settings store is read once and committed
+// once per change (SettingsBatch). Export writes the product's export file
+// and hands its bytes over.
 //
 // Not thread-safe by itself: the server serialises the calls (one command
 // at a time, as the output capture needs).
@@ -22,6 +24,8 @@
 #include <vector>
 
 #include "korrin/C_BLDll.h"
+
+struct PagePictures;
 
 // One input of a dialog page: the command's option it sets, how the page
 // shows it, the text number of its label, and where the command's JSON
@@ -55,8 +59,7 @@ using WebChanges = std::vector<std::pair<std::string, std::string>>;
 class WebDialogDriver {
  public:
   // library is the front-end's object (shared with every command pass);
-  // workDirectory is a private directory for the pictures and exports of
-  // the passes. Both must outlive the driver.
+  // workDirectory is a private directory for the exports of the passes. Both must outlive the driver.
   WebDialogDriver(C_BLDll* library, std::string workDirectory);
 
   // Notices of the program's start (a stored database that was replaced),
@@ -94,8 +97,10 @@ class WebDialogDriver {
               std::vector<std::string>* messages);
 
  private:
-  void DrawPictures(const WebDialog& dialog, std::vector<std::string>* messages,
-                    nlohmann::json* pictures);
+  // Keeps the pictures drawn of the dialog's shown product and answers
+  // their addresses in *pictures; drops the dialog's pictures when drawn is
+  // null (no product shown) or lacks one.
+  void KeepPictures(const WebDialog& dialog, PagePictures* drawn, nlohmann::json* pictures);
 
   C_BLDll* library_;
   std::string workDirectory_;

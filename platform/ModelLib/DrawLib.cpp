@@ -3,15 +3,18 @@
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <vector>
 
 #include "UtilityLib/MemoryTracking.h"
+#include "UtilityLib/PngEncoder.h"
 
 struct DrawLibDrawing {
   int left = 0;
@@ -149,59 +152,190 @@ PageFit FitToPage(const DrawLibDrawing& drawing, const Scene& scene) {
 
 // Hidden surfaces are removed with a depth buffer at kSamples x kSamples
 // samples per pixel; the samples of a pixel are averaged, which smooths the
-// edges. Returns the depth buffer at pixel resolution (nearest sample) for
-// the markers' visibility.
+// edges. The picture is made one pixel row at a time: a face is visited only
+// on the sample rows it crosses, and on each only between its edges, so the
+// work follows the area the faces cover and the buffers hold one pixel row's
+// samples. The faces reach each sample in their order in the geometry, the
+// nearer winning and the earlier of two at the same depth.
 const int kSamples = 3;
 
-std::vector<double> RenderFaces(unsigned char* pixels, int stride, const DrawLibDrawing& drawing,
-                                const Scene& scene, const PageFit& fit) {
+// A face in sample coordinates, with the sample rows and columns of its
+// bounding box inside the picture.
+struct FaceOnPage {
+  double x[3], y[3];
+  double area;
+  int left, right, top, bottom;
+  float colour[3];
+  const Face* face;
+};
+
+// What a picture needs beside its surface, kept from one picture to the
+// next of a thread so that drawing allocates only when it meets a larger
+// picture or more faces.
+struct RowBuffers {
+  std::vector<double> depth;  // kSamples rows of samples
+  std::vector<float> colour;  // three per sample
+  // The sample columns each row slot's faces reached, first and last (an
+  // empty range when first > last); outside them the slot is background.
+  int reachedFirst[kSamples];
+  int reachedLast[kSamples];
+  std::vector<FaceOnPage> faces;
+  std::vector<int> byTop;   // faces by their first row, then by their order
+  std::vector<int> active;  // the faces crossing the current row, in order
+  std::vector<int> merged;
+};
+
+RowBuffers& Buffers() {
+  static thread_local RowBuffers buffers;
+  return buffers;
+}
+
+// The first and last sample column whose centre may lie inside the face on
+// the sample row whose centre is at sy; false when the row misses the face.
+// One column more on each side leaves the exact test to decide at the edges.
+bool SpanOnRow(const FaceOnPage& f, double sy, int* first, int* last) {
+  double low = 1e300, high = -1e300;
+  for (int k = 0; k < 3; ++k) {
+    const int j = (k + 1) % 3;
+    const double ya = f.y[k], yb = f.y[j];
+    if ((sy < ya && sy < yb) || (sy > ya && sy > yb)) continue;
+    if (ya == yb) {
+      low = std::min({low, f.x[k], f.x[j]});
+      high = std::max({high, f.x[k], f.x[j]});
+      continue;
+    }
+    const double x = f.x[k] + (sy - ya) / (yb - ya) * (f.x[j] - f.x[k]);
+    low = std::min(low, x);
+    high = std::max(high, x);
+  }
+  if (low > high) return false;
+  *first = std::max(f.left, static_cast<int>(std::floor(low - 0.5)) - 1);
+  *last = std::min(f.right, static_cast<int>(std::ceil(high - 0.5)) + 1);
+  return *first <= *last;
+}
+
+void PrepareFaces(const DrawLibDrawing& drawing, const Scene& scene, const PageFit& fit,
+                  RowBuffers* buffers) {
   const int w = drawing.width * kSamples;
   const int h = drawing.height * kSamples;
-  std::vector<double> depth(static_cast<std::size_t>(w) * h, -1e300);
-  std::vector<float> colour(static_cast<std::size_t>(w) * h * 3, 1.0f);
   const int colours = static_cast<int>(sizeof(kPalette) / sizeof(kPalette[0]));
+  buffers->faces.clear();
   for (const Face& face : scene.faces) {
-    double x[3], y[3];
+    FaceOnPage f;
     for (int k = 0; k < 3; ++k) {
-      x[k] = fit.X(face.x[k]) * kSamples;
-      y[k] = fit.Y(face.y[k]) * kSamples;
+      f.x[k] = fit.X(face.x[k]) * kSamples;
+      f.y[k] = fit.Y(face.y[k]) * kSamples;
     }
-    const double area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
-    if (std::fabs(area) < 1e-12) continue;
+    f.area = (f.x[1] - f.x[0]) * (f.y[2] - f.y[0]) - (f.x[2] - f.x[0]) * (f.y[1] - f.y[0]);
+    if (std::fabs(f.area) < 1e-12) continue;
+    f.left = std::max(0, static_cast<int>(std::floor(std::min({f.x[0], f.x[1], f.x[2]}))));
+    f.right = std::min(w - 1, static_cast<int>(std::ceil(std::max({f.x[0], f.x[1], f.x[2]}))));
+    f.top = std::max(0, static_cast<int>(std::floor(std::min({f.y[0], f.y[1], f.y[2]}))));
+    f.bottom = std::min(h - 1, static_cast<int>(std::ceil(std::max({f.y[0], f.y[1], f.y[2]}))));
+    if (f.left > f.right || f.top > f.bottom) continue;
     const double* base = kPalette[((face.tag > 0 ? face.tag : 1) - 1) % colours];
-    const int x0 = std::max(0, static_cast<int>(std::floor(std::min({x[0], x[1], x[2]}))));
-    const int x1 = std::min(w - 1, static_cast<int>(std::ceil(std::max({x[0], x[1], x[2]}))));
-    const int y0 = std::max(0, static_cast<int>(std::floor(std::min({y[0], y[1], y[2]}))));
-    const int y1 = std::min(h - 1, static_cast<int>(std::ceil(std::max({y[0], y[1], y[2]}))));
-    for (int py = y0; py <= y1; ++py) {
-      for (int px = x0; px <= x1; ++px) {
-        const double sx = px + 0.5;
-        const double sy = py + 0.5;
-        // Barycentric weights; a sample inside has all three of one sign.
-        const double w0 = ((x[1] - sx) * (y[2] - sy) - (x[2] - sx) * (y[1] - sy)) / area;
-        const double w1 = ((x[2] - sx) * (y[0] - sy) - (x[0] - sx) * (y[2] - sy)) / area;
-        const double w2 = 1.0 - w0 - w1;
-        if (w0 < -1e-9 || w1 < -1e-9 || w2 < -1e-9) continue;
-        const double d = w0 * face.z[0] + w1 * face.z[1] + w2 * face.z[2];
-        const std::size_t at = static_cast<std::size_t>(py) * w + px;
-        if (d <= depth[at]) continue;
-        depth[at] = d;
-        for (int c = 0; c < 3; ++c) colour[at * 3 + c] = static_cast<float>(base[c] * face.shade);
-      }
+    for (int c = 0; c < 3; ++c) f.colour[c] = static_cast<float>(base[c] * face.shade);
+    f.face = &face;
+    buffers->faces.push_back(f);
+  }
+  buffers->byTop.resize(buffers->faces.size());
+  for (std::size_t i = 0; i < buffers->faces.size(); ++i) buffers->byTop[i] = static_cast<int>(i);
+  std::stable_sort(buffers->byTop.begin(), buffers->byTop.end(), [buffers](int a, int b) {
+    return buffers->faces[a].top < buffers->faces[b].top;
+  });
+}
+
+// Draws the faces on the sample row at index row of the picture into the
+// buffers' row slot.
+void RenderSampleRow(int row, int slot, int w, RowBuffers* buffers) {
+  double* depth = buffers->depth.data() + static_cast<std::size_t>(slot) * w;
+  float* colour = buffers->colour.data() + static_cast<std::size_t>(slot) * w * 3;
+  const double sy = row + 0.5;
+  for (int index : buffers->active) {
+    const FaceOnPage& f = buffers->faces[index];
+    int first = 0, last = -1;
+    if (!SpanOnRow(f, sy, &first, &last)) continue;
+    buffers->reachedFirst[slot] = std::min(buffers->reachedFirst[slot], first);
+    buffers->reachedLast[slot] = std::max(buffers->reachedLast[slot], last);
+    // The barycentric weights of the samples along the row: linear in the
+    // sample's x, so each is an offset and a step.
+    const double* x = f.x;
+    const double* y = f.y;
+    const double* z = f.face->z;
+    const double c0 = (x[1] * (y[2] - sy) - x[2] * (y[1] - sy)) / f.area;
+    const double d0 = (y[1] - y[2]) / f.area;
+    const double c1 = (x[2] * (y[0] - sy) - x[0] * (y[2] - sy)) / f.area;
+    const double d1 = (y[2] - y[0]) / f.area;
+    for (int px = first; px <= last; ++px) {
+      const double sx = px + 0.5;
+      // A sample inside has all three weights of one sign.
+      const double w0 = c0 + d0 * sx;
+      const double w1 = c1 + d1 * sx;
+      const double w2 = 1.0 - w0 - w1;
+      if (w0 < -1e-9 || w1 < -1e-9 || w2 < -1e-9) continue;
+      const double d = w0 * z[0] + w1 * z[1] + w2 * z[2];
+      if (d <= depth[px]) continue;
+      depth[px] = d;
+      for (int c = 0; c < 3; ++c) colour[px * 3 + c] = f.colour[c];
     }
   }
-  std::vector<double> pixelDepth(static_cast<std::size_t>(drawing.width) * drawing.height);
+}
+
+// Brings the active faces to those crossing the sample row: adds the faces
+// that begin on it (next indexes byTop) and drops those that ended above.
+void AdvanceActiveFaces(int row, std::size_t* next, RowBuffers* buffers) {
+  const std::size_t begin = *next;
+  while (*next < buffers->byTop.size() && buffers->faces[buffers->byTop[*next]].top <= row) {
+    ++*next;
+  }
+  if (*next > begin) {
+    buffers->merged.clear();
+    std::merge(buffers->active.begin(), buffers->active.end(), buffers->byTop.begin() + begin,
+               buffers->byTop.begin() + *next, std::back_inserter(buffers->merged));
+    buffers->active.swap(buffers->merged);
+  }
+  buffers->active.erase(std::remove_if(buffers->active.begin(), buffers->active.end(),
+                                       [row, buffers](int index) {
+                                         return buffers->faces[index].bottom < row;
+                                       }),
+                        buffers->active.end());
+}
+
+// Draws the faces into pixels (Cairo's ARGB32 layout). Returns, for each
+// marker, the depth of the nearest face sample at its pixel (-1e300 where no
+// face is, or for a marker outside the picture), for the markers'
+// visibility.
+std::vector<double> RenderFaces(unsigned char* pixels, int stride, const DrawLibDrawing& drawing,
+                                const Scene& scene, const PageFit& fit) {
+  RowBuffers& buffers = Buffers();
+  const int w = drawing.width * kSamples;
+  PrepareFaces(drawing, scene, fit, &buffers);
+  buffers.depth.assign(static_cast<std::size_t>(w) * kSamples, -1e300);
+  buffers.colour.assign(static_cast<std::size_t>(w) * kSamples * 3, 1.0f);
+  buffers.active.clear();
+  std::vector<double> markerDepth(scene.markers.size(), -1e300);
+  std::size_t next = 0;
   for (int py = 0; py < drawing.height; ++py) {
-    uint32_t* row = reinterpret_cast<uint32_t*>(pixels + static_cast<std::size_t>(py) * stride);
-    for (int px = 0; px < drawing.width; ++px) {
+    int first = w, last = -1;  // the sample columns any face reached
+    for (int slot = 0; slot < kSamples; ++slot) {
+      const int row = py * kSamples + slot;
+      buffers.reachedFirst[slot] = w;
+      buffers.reachedLast[slot] = -1;
+      AdvanceActiveFaces(row, &next, &buffers);
+      RenderSampleRow(row, slot, w, &buffers);
+      first = std::min(first, buffers.reachedFirst[slot]);
+      last = std::max(last, buffers.reachedLast[slot]);
+    }
+    uint32_t* out = reinterpret_cast<uint32_t*>(pixels + static_cast<std::size_t>(py) * stride);
+    const int firstPixel = first / kSamples;
+    const int lastPixel = last < 0 ? -1 : last / kSamples;
+    std::fill(out, out + drawing.width, 0xFFFFFFFFu);  // the background
+    for (int px = firstPixel; px <= lastPixel; ++px) {
       double sum[3] = {0, 0, 0};
-      double nearest = -1e300;
       for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-          const std::size_t at =
-              static_cast<std::size_t>(py * kSamples + sy) * w + (px * kSamples + sx);
-          for (int c = 0; c < 3; ++c) sum[c] += colour[at * 3 + c];
-          nearest = std::max(nearest, depth[at]);
+          const std::size_t at = static_cast<std::size_t>(sy) * w + (px * kSamples + sx);
+          for (int c = 0; c < 3; ++c) sum[c] += buffers.colour[at * 3 + c];
         }
       }
       uint32_t argb = 0xFF000000u;
@@ -209,30 +343,46 @@ std::vector<double> RenderFaces(unsigned char* pixels, int stride, const DrawLib
         const double v = std::min(1.0, std::max(0.0, sum[c] / (kSamples * kSamples)));
         argb |= static_cast<uint32_t>(std::lround(v * 255.0)) << (16 - 8 * c);
       }
-      row[px] = argb;
-      pixelDepth[static_cast<std::size_t>(py) * drawing.width + px] = nearest;
+      out[px] = argb;
+    }
+    for (std::size_t m = 0; m < scene.markers.size(); ++m) {
+      const int px = static_cast<int>(fit.X(scene.markers[m].x));
+      if (static_cast<int>(fit.Y(scene.markers[m].y)) != py || px < 0 || px >= drawing.width) {
+        continue;
+      }
+      for (int sy = 0; sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+          markerDepth[m] = std::max(
+              markerDepth[m], buffers.depth[static_cast<std::size_t>(sy) * w + px * kSamples + sx]);
+        }
+      }
+    }
+    // Back to the background where the faces reached, for the next row.
+    if (first <= last) {
+      for (int slot = 0; slot < kSamples; ++slot) {
+        double* depth = buffers.depth.data() + static_cast<std::size_t>(slot) * w;
+        float* colour = buffers.colour.data() + static_cast<std::size_t>(slot) * w * 3;
+        std::fill(depth + first, depth + last + 1, -1e300);
+        std::fill(colour + 3 * first, colour + 3 * (last + 1), 1.0f);
+      }
     }
   }
-  return pixelDepth;
+  return markerDepth;
 }
 
 // The connection points over the picture: a dot and an arrow along the
 // point's direction, with its number beyond the arrow. A point behind the
 // model is drawn as a hollow dot with a dashed arrow.
-void RenderMarkers(cairo_t* cr, const DrawLibDrawing& drawing, const Scene& scene,
-                   const PageFit& fit, const std::vector<double>& pixelDepth) {
+void RenderMarkers(cairo_t* cr, const Scene& scene, const PageFit& fit,
+                   const std::vector<double>& markerDepth) {
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_font_size(cr, 13.0);
-  for (const Marker& marker : scene.markers) {
+  for (std::size_t m = 0; m < scene.markers.size(); ++m) {
+    const Marker& marker = scene.markers[m];
     const double x = fit.X(marker.x);
     const double y = fit.Y(marker.y);
-    const int px = static_cast<int>(x);
-    const int py = static_cast<int>(y);
-    bool hidden = false;
-    if (px >= 0 && py >= 0 && px < drawing.width && py < drawing.height) {
-      const double nearest = pixelDepth[static_cast<std::size_t>(py) * drawing.width + px];
-      hidden = nearest > marker.z + 1e-3 * (1.0 + std::fabs(marker.z)) + 2.0 / fit.scale;
-    }
+    const bool hidden =
+        markerDepth[m] > marker.z + 1e-3 * (1.0 + std::fabs(marker.z)) + 2.0 / fit.scale;
     const double arrow = 30.0;
     cairo_set_source_rgb(cr, 0.80, 0.10, 0.10);
     cairo_set_line_width(cr, 2.0);
@@ -268,13 +418,76 @@ void RenderMarkers(cairo_t* cr, const DrawLibDrawing& drawing, const Scene& scen
   }
 }
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  try {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  } catch (const std::bad_alloc&) {
-    return CAIRO_STATUS_NO_MEMORY;
+// The surface of the last drawing freed on this thread, kept for the next
+// drawing of its size: a program draws its previews at one size.
+class SpareSurface {
+ public:
+  ~SpareSurface() { Drop(); }
+  // The spare surface when it is of this size (the caller owns it then),
+  // otherwise null.
+  cairo_surface_t* Take(int width, int height) {
+    if (surface_ == nullptr || cairo_image_surface_get_width(surface_) != width ||
+        cairo_image_surface_get_height(surface_) != height) {
+      return nullptr;
+    }
+    cairo_surface_t* taken = surface_;
+    surface_ = nullptr;
+    return taken;
   }
-  return CAIRO_STATUS_SUCCESS;
+  void Keep(cairo_surface_t* surface) {
+    Drop();
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+      surface_ = surface;
+    } else {
+      cairo_surface_destroy(surface);
+    }
+  }
+  void Drop() {
+    if (surface_ != nullptr) cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+  }
+
+ private:
+  cairo_surface_t* surface_ = nullptr;
+};
+
+const cairo_user_data_key_t kPixelsKey = {};
+
+void UnmapPixels(void* pixels) {
+  const std::size_t* size = static_cast<const std::size_t*>(pixels) - 2;
+  munmap(const_cast<std::size_t*>(size), *size);
+}
+
+// A picture surface whose pixels are mapped in at once: the picture writes
+// every pixel, and taking the pages one fault at a time costs more than
+// drawing them on a machine where a fault is dear. A surface in an error
+// state when memory is short.
+cairo_surface_t* NewSurface(int width, int height) {
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  // Two words ahead of the pixels keep the mapping's size for the unmap
+  // and the pixels aligned.
+  const std::size_t size = static_cast<std::size_t>(stride) * height + 2 * sizeof(std::size_t);
+  void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (mapped == MAP_FAILED) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
+  std::size_t* header = static_cast<std::size_t*>(mapped);
+  header[0] = size;
+  unsigned char* pixels = reinterpret_cast<unsigned char*>(header + 2);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(surface, &kPixelsKey, pixels, UnmapPixels) !=
+          CAIRO_STATUS_SUCCESS) {
+    munmap(mapped, size);
+    cairo_surface_destroy(surface);
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
+  }
+  return surface;
+}
+
+SpareSurface& Spare() {
+  static thread_local SpareSurface spare;
+  return spare;
 }
 
 }  // namespace
@@ -293,7 +506,7 @@ DrawLibDrawing* draw_create(int left, int top, int width, int height) {
 
 void draw_free(DrawLibDrawing* drawing) {
   if (drawing == nullptr) return;
-  if (drawing->surface != nullptr) cairo_surface_destroy(drawing->surface);
+  if (drawing->surface != nullptr) Spare().Keep(drawing->surface);
   drawing->~DrawLibDrawing();
   MT_Free(drawing, kSource, __LINE__);
 }
@@ -311,15 +524,15 @@ int draw_geometry(DrawLibDrawing* drawing, const GeomList* geometry, const char*
   }
   if (scene.faces.empty() && scene.markers.empty()) return -1;
   if (drawing->surface == nullptr) {
-    drawing->surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, drawing->width, drawing->height);
+    drawing->surface = Spare().Take(drawing->width, drawing->height);
   }
+  if (drawing->surface == nullptr) drawing->surface = NewSurface(drawing->width, drawing->height);
   if (cairo_surface_status(drawing->surface) != CAIRO_STATUS_SUCCESS) return -2;
   const PageFit fit = FitToPage(*drawing, scene);
-  std::vector<double> pixelDepth;
+  std::vector<double> markerDepth;
   try {
     cairo_surface_flush(drawing->surface);
-    pixelDepth = RenderFaces(cairo_image_surface_get_data(drawing->surface),
+    markerDepth = RenderFaces(cairo_image_surface_get_data(drawing->surface),
                              cairo_image_surface_get_stride(drawing->surface), *drawing, scene,
                              fit);
     cairo_surface_mark_dirty(drawing->surface);
@@ -327,7 +540,7 @@ int draw_geometry(DrawLibDrawing* drawing, const GeomList* geometry, const char*
     return -2;
   }
   cairo_t* cr = cairo_create(drawing->surface);
-  RenderMarkers(cr, *drawing, scene, fit, pixelDepth);
+  RenderMarkers(cr, scene, fit, markerDepth);
   if (caption != nullptr && caption[0] != 0) {
     cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
     cairo_set_font_size(cr, 15.0);
@@ -343,15 +556,15 @@ int draw_get_png(DrawLibDrawing* drawing, std::string* png) {
   if (drawing == nullptr || png == nullptr || drawing->surface == nullptr) return -1;
   png->clear();
   cairo_surface_flush(drawing->surface);
-  if (cairo_surface_write_to_png_stream(drawing->surface, AppendBytes, png) !=
-      CAIRO_STATUS_SUCCESS) {
-    png->clear();
-    return -1;
-  }
-  return 0;
+  // Every pixel is opaque: the faces' pass paints the whole picture.
+  return EncodeOpaquePng(cairo_image_surface_get_data(drawing->surface), drawing->width,
+                         drawing->height, cairo_image_surface_get_stride(drawing->surface), png)
+             ? 0
+             : -1;
 }
 
 void draw_release_fonts() {
+  Spare().Drop();  // no Cairo object may be alive for the reset
   cairo_debug_reset_static_data();
   FcFini();
 }

@@ -19,6 +19,7 @@
 #include "UtilityLib/Drawing.h"
 #include "UtilityLib/ImageTarget.h"
 #include "UtilityLib/MemoryTracking.h"
+#include "UtilityLib/PngEncoder.h"
 #include "UtilityLib/WholeFile.h"
 #include "win32/DeviceContext.h"
 
@@ -44,11 +45,37 @@ bool Replay(cairo_surface_t* surface, cairo_surface_t* recording) {
   return ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
 }
 
+// The picture surface of the last PNG of this thread, kept for the next of
+// the same size (a program draws its diagrams at one size).
+class SurfaceOfSize {
+ public:
+  ~SurfaceOfSize() { Drop(); }
+  cairo_surface_t* Get(int width, int height) {
+    if (surface_ != nullptr && (width_ != width || height_ != height)) Drop();
+    if (surface_ == nullptr) {
+      surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+      width_ = width;
+      height_ = height;
+    }
+    return surface_;
+  }
+  void Drop() {
+    if (surface_ != nullptr) cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+  }
+
+ private:
+  cairo_surface_t* surface_ = nullptr;
+  int width_ = 0, height_ = 0;
+};
+
 bool EncodePng(cairo_surface_t* recording, int width, int height, std::string* out) {
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  bool ok = Replay(image, recording) &&
-            cairo_surface_write_to_png_stream(image, AppendToString, out) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(image);
+  static thread_local SurfaceOfSize image;
+  cairo_surface_t* surface = image.Get(width, height);
+  const bool ok = Replay(surface, recording) &&
+                  EncodeOpaquePng(cairo_image_surface_get_data(surface), width, height,
+                                  cairo_image_surface_get_stride(surface), out);
+  if (!ok) image.Drop();  // a surface in an error state is not kept
   return ok;
 }
 
@@ -123,7 +150,7 @@ class ImageConverter : public IImgConvert {
     if (context_ == nullptr) return kImageNotDelivered;
     const bool toFile = target->kind == kImageTargetFile;
     if (!toFile && target->kind != kImageTargetMemory) return kImageBadTarget;
-    const int format = toFile ? target->format : kImageFormatPng;
+    const int format = target->format;
     if (format != kImageFormatPng && format != kImageFormatSvg && format != kImageFormatPdf) {
       return kImageBadTarget;
     }
@@ -179,9 +206,8 @@ ImageTarget ImageTargetForFile(const char* path, ImageFormat format) {
   return ImageTarget{kImageTargetFile, format, path, nullptr, 0, kImageNotDelivered, 0};
 }
 
-ImageTarget ImageTargetForMemory() {
-  return ImageTarget{
-      kImageTargetMemory, kImageFormatPng, nullptr, nullptr, 0, kImageNotDelivered, 0};
+ImageTarget ImageTargetForMemory(ImageFormat format) {
+  return ImageTarget{kImageTargetMemory, format, nullptr, nullptr, 0, kImageNotDelivered, 0};
 }
 
 void FreeImageTargetBytes(ImageTarget* target) {

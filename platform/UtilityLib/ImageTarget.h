@@ -7,9 +7,10 @@
 //   keep lines and text as vectors, PDF its text as text). The picture is
 //   written to a new file beside the path and renamed over it, so a failed
 //   delivery never leaves a truncated picture behind.
-// - A memory target receives the PNG bytes in memory it owns afterwards:
-//   bytes is allocated with MT_Alloc and released with FreeImageTargetBytes
-//   (a later delivery into the same target releases the earlier bytes).
+// - A memory target receives the picture's bytes (PNG unless another
+//   format is asked for) in memory it owns afterwards: bytes is allocated
+//   with MT_Alloc and released with FreeImageTargetBytes (a later delivery
+//   into the same target releases the earlier bytes).
 //
 // result is 0 when the picture was delivered, negative otherwise (see
 // below); the converter sets it on every delivery.
@@ -30,9 +31,9 @@ const int kImageWriteFailed = -4;   // the file could not be written (errorNumbe
 
 struct ImageTarget {
   int kind;              // ImageTargetKind
-  int format;            // ImageFormat; a memory target is always PNG
+  int format;            // ImageFormat
   const char* path;      // file target: the picture's path (borrowed)
-  unsigned char* bytes;  // memory target: the PNG, owned by the target
+  unsigned char* bytes;  // memory target: the picture, owned by the target
   std::size_t size;      // memory target: its length in bytes
   int result;            // outcome of the last delivery
   int errorNumber;       // errno of a failed write, else 0
@@ -40,9 +41,9 @@ struct ImageTarget {
 
 // A target for the file at path in format.
 ImageTarget ImageTargetForFile(const char* path, ImageFormat format);
-// A target for a PNG in memory.
-ImageTarget ImageTargetForMemory();
-// Releases the PNG of a memory target (safe on any target, also twice).
+// A target for a picture in memory in format.
+ImageTarget ImageTargetForMemory(ImageFormat format = kImageFormatPng);
+// Releases the picture of a memory target (safe on any target, also twice).
 void FreeImageTargetBytes(ImageTarget* target);
 
 #endif  // KORRIN_UTILITYLIB_IMAGETARGET_H_

@@ -1,5 +1,7 @@
 #include "UtilityLib/SettingsStore.h"
 
+#include "UtilityLib/SettingsBatch.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -257,7 +259,17 @@ std::string DefaultSettingsPath() {
 
 const std::string& LastSettingsProblem() { return g_lastProblem; }
 
-int ReadSettingsStore(const std::string& path, SettingsKeys* keys) {
+namespace {
+
+// What a SettingsBatch of this thread gathers.
+struct Batch {
+  std::string path;      // the file it works on; empty until its first read
+  SettingsKeys current;  // the file as read, with the batch's changes
+  SettingsKeys pending;  // the batch's changes, to be committed at its end
+};
+thread_local Batch* t_batch = nullptr;
+
+int ReadNow(const std::string& path, SettingsKeys* keys) {
   SelectingScope selecting;
   std::string directory = DirectoryOf(path);
   if (!PrepareDirectory(path, directory)) return -2;
@@ -270,8 +282,7 @@ int ReadSettingsStore(const std::string& path, SettingsKeys* keys) {
   return LoadLocked(path, &lock, keys) == 0 ? 0 : -4;
 }
 
-int CommitSettingsStore(const std::string& path, const SettingsKeys& changes,
-                        SettingsKeys* merged) {
+int CommitNow(const std::string& path, const SettingsKeys& changes, SettingsKeys* merged) {
   std::string directory = DirectoryOf(path);
   if (!PrepareDirectory(path, directory)) return -2;
   StoreLock lock(path, LOCK_EX);
@@ -295,4 +306,71 @@ int CommitSettingsStore(const std::string& path, const SettingsKeys& changes,
   return 0;
 }
 
+void Apply(const SettingsKeys& changes, SettingsKeys* keys) {
+  for (const auto& key : changes) {
+    SettingsValues& values = (*keys)[key.first];
+    for (const auto& value : key.second) values[value.first] = value.second;
+  }
+}
+
+// The batch of this thread when it works on path, having read it once;
+// null when there is none or it works on another file.
+Batch* BatchFor(const std::string& path, int* result) {
+  Batch* batch = t_batch;
+  *result = 0;
+  if (batch == nullptr || (!batch->path.empty() && batch->path != path)) return nullptr;
+  if (batch->path.empty()) {
+    *result = ReadNow(path, &batch->current);
+    if (*result != 0) return nullptr;
+    batch->path = path;
+  }
+  return batch;
+}
+
+}  // namespace
+
+int ReadSettingsStore(const std::string& path, SettingsKeys* keys) {
+  int result = 0;
+  if (Batch* batch = BatchFor(path, &result)) {
+    *keys = batch->current;
+    return 0;
+  }
+  return result != 0 ? result : ReadNow(path, keys);
+}
+
+int CommitSettingsStore(const std::string& path, const SettingsKeys& changes,
+                        SettingsKeys* merged) {
+  int result = 0;
+  if (Batch* batch = BatchFor(path, &result)) {
+    Apply(changes, &batch->current);
+    Apply(changes, &batch->pending);
+    *merged = batch->current;
+    return 0;
+  }
+  return result != 0 ? result : CommitNow(path, changes, merged);
+}
+
 }  // namespace korrin_util
+
+SettingsBatch::SettingsBatch() { korrin_util::t_batch = new korrin_util::Batch; }
+
+SettingsBatch::~SettingsBatch() {
+  Commit(nullptr);
+  delete korrin_util::t_batch;
+  korrin_util::t_batch = nullptr;
+}
+
+int SettingsBatch::Commit(std::string* problem) {
+  korrin_util::Batch* batch = korrin_util::t_batch;
+  if (batch == nullptr || batch->pending.empty()) return 0;
+  korrin_util::SettingsKeys changes, merged;
+  changes.swap(batch->pending);
+  // From here on the thread works on the file directly.
+  korrin_util::t_batch = nullptr;
+  const int result = korrin_util::CommitNow(batch->path, changes, &merged);
+  korrin_util::t_batch = batch;
+  batch->path.clear();
+  batch->current.clear();
+  if (result != 0 && problem != nullptr) *problem = korrin_util::LastSettingsProblem();
+  return result;
+}

@@ -9,11 +9,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/FileModes.h"
 #include "support/ReportCapture.h"
 #include "UtilityLib/PRegistryApp.h"
+#include "UtilityLib/SettingsBatch.h"
 #include "UtilityLib/SettingsStore.h"
 #include "support/TestEnvironment.h"
 
@@ -141,6 +143,46 @@ TEST_F(SettingsStoreTest, CommitsOfTwoObjectsMerge) {
   EXPECT_EQ(Read(reader.get(), "Shared"), "second");        // the later commit wins
   EXPECT_EQ(Read(second.get(), "OnlyFirst"), "1");          // a commit refreshes the snapshot
   EXPECT_EQ(Read(first.get(), "OnlySecond"), "(missing)");  // until then: its snapshot
+}
+
+// What another thread (outside the batch) reads from the file, or commits.
+std::string ReadElsewhere(const char* name) {
+  std::string value;
+  std::thread([&] { value = Read(OpenKey().get(), name); }).join();
+  return value;
+}
+
+TEST_F(SettingsStoreTest, BatchReadsOnceAndCommitsOnceAtItsEnd) {
+  {
+    auto seed = OpenKey();
+    seed->WriteText("Kept", "old");
+    ASSERT_EQ(seed->Flush(), 0);
+  }
+  {
+    SettingsBatch batch;
+    auto first = OpenKey();
+    first->WriteText("First", "1");
+    ASSERT_EQ(first->Flush(), 0);
+    auto second = OpenKey();
+    EXPECT_EQ(Read(second.get(), "First"), "1") << "the batch reads its own commits";
+    second->WriteText("Second", "2");
+    ASSERT_EQ(second->Flush(), 0);
+    EXPECT_EQ(ReadElsewhere("First"), "(missing)") << "committed before the batch ended";
+    std::thread([] {
+      auto other = OpenKey();
+      other->WriteText("Other", "3");
+      EXPECT_EQ(other->Flush(), 0);
+    }).join();
+    EXPECT_EQ(Read(OpenKey().get(), "Other"), "(missing)") << "the batch reads the file once";
+    std::string problem;
+    EXPECT_EQ(batch.Commit(&problem), 0) << problem;
+    EXPECT_EQ(ReadElsewhere("Second"), "2");
+  }
+  auto reader = OpenKey();
+  for (const auto& expected : std::vector<std::pair<const char*, const char*>>{
+           {"Kept", "old"}, {"First", "1"}, {"Second", "2"}, {"Other", "3"}}) {
+    EXPECT_EQ(Read(reader.get(), expected.first), expected.second) << expected.first;
+  }
 }
 
 TEST_F(SettingsStoreTest, ConcurrentProcessesKeepEachOthersValues) {
