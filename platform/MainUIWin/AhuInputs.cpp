@@ -99,6 +99,8 @@ const std::vector<FlagDescription>& AhuOptions() {
       kDiagramSizeOption,
       kExportOption,
       kIfcOption,
+      {"compare", nullptr, "show every unit type that fits side by side; saves nothing"},
+      {"sort", "KEY", "order of --compare: sound (default), fan-speed or size"},
   });
   return options;
 }

@@ -204,14 +204,18 @@ nlohmann::json PressureJson(double pascal, double fanSpeed, const DisplayUnit& u
 
 }  // namespace
 
-void PrintAhu(const AhuView& view) {
-  const DlgVar* record = view.record;
-  const bool selected = view.selection->UnitSelected();
-  const std::string none = Text(view, kTextNone);
+void PrintAhuInputs(const AhuView& view) {
   std::printf("%s\n\n%s\n\n", view.library->GetTitle(), Text(view, kTextAirHandlingUnit).c_str());
   for (const InputField& input : InputFields(view)) {
     std::printf("%s %s\n", Label(view, input.label).c_str(), InputText(view, input).c_str());
   }
+}
+
+void PrintAhu(const AhuView& view) {
+  const DlgVar* record = view.record;
+  const bool selected = view.selection->UnitSelected();
+  const std::string none = Text(view, kTextNone);
+  PrintAhuInputs(view);
   std::printf("\n");
   PrintChoiceList(Text(view, kTextUnitType) + ":", record->UnitTypeList,
                   selected ? record->VSelectedUnitType : 0, true, none);

@@ -28,6 +28,9 @@ struct AhuView {
 // unticked, as the model parameters carry it, and a plate the unit does
 // not have is never ticked; the command says why.
 void PrintAhu(const AhuView& view);
+// The program's title, the dialog's and the entered inputs, as PrintAhu
+// begins.
+void PrintAhuInputs(const AhuView& view);
 
 // The same as data.
 nlohmann::json AhuToJson(const AhuView& view);

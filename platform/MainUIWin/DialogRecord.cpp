@@ -12,3 +12,26 @@ DialogRecord::DialogRecord(C_BLDll* library)
 }
 
 DialogRecord::~DialogRecord() { library_->DlgVar_FreeVar(record_.get()); }
+
+void DialogRecord::CopyValuesOf(const DlgVar& other) {
+  DlgVar* mine = record_.get();
+  ComboListData* const lists[] = {
+      mine->UnitTypeList,     mine->PreHeaterList,  mine->AfterHeaterList, mine->InspectionSideList,
+      mine->SilencerList,     mine->ResultsList,    mine->SystemForAHUList, mine->SupplyDuctList,
+      mine->OutdoorDuctList,  mine->ExtractDuctList, mine->ExhaustDuctList,
+  };
+  AccessoryItem* const accessories = mine->Accessories;
+  *mine = other;
+  mine->UnitTypeList = lists[0];
+  mine->PreHeaterList = lists[1];
+  mine->AfterHeaterList = lists[2];
+  mine->InspectionSideList = lists[3];
+  mine->SilencerList = lists[4];
+  mine->ResultsList = lists[5];
+  mine->SystemForAHUList = lists[6];
+  mine->SupplyDuctList = lists[7];
+  mine->OutdoorDuctList = lists[8];
+  mine->ExtractDuctList = lists[9];
+  mine->ExhaustDuctList = lists[10];
+  mine->Accessories = accessories;
+}

@@ -92,6 +92,11 @@ class WebDialogDriver {
   bool Export(const WebDialog& dialog, Download kind, std::string* bytes, std::string* fileName,
               std::vector<std::string>* messages);
 
+  // The air handling units that fit the stored duty, side by side, sorted
+  // by sort ("" the default; "Korrin ahu --compare --sort SORT"), which saves nothing:
+  // {"status", "comparison" (the command's JSON, or null), "messages"}.
+  nlohmann::json Compare(const std::string& sort);
+
  private:
   void DrawPictures(const WebDialog& dialog, std::vector<std::string>* messages,
                     nlohmann::json* pictures);
