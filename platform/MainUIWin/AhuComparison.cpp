@@ -167,6 +167,7 @@ bool CompareUnitTypes(C_BLDll* library, const DlgVar& record, const OptionValues
       continue;
     }
     AhuView view = {library, copy.get(), &selection, units, &settings, {}};
+    view.withoutLists = true;
     view.builtIn = FindBuiltInOptions(library, copy.get());
     comparison->rows.push_back({family, AhuToJson(view)});
   }

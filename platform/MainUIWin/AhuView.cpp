@@ -299,18 +299,20 @@ nlohmann::json AhuToJson(const AhuView& view) {
   auto optionList = [selected](const ComboListData* list, float chosen) {
     return selected ? ListToJson(list, chosen) : nlohmann::json::array();
   };
-  out["lists"] = {
-      {"unitType", ListToJson(record->UnitTypeList, selected ? record->VSelectedUnitType : 0)},
-      {"preHeater", optionList(record->PreHeaterList, record->VSelectedPreHeater)},
-      {"afterHeater", optionList(record->AfterHeaterList, record->VSelectedAfterHeater)},
-      {"inspectionSide", optionList(record->InspectionSideList, record->VSelectedInspectionSide)},
-      {"silencer", optionList(record->SilencerList, record->VSelectedSilencer)},
-      {"system", ListToJson(record->SystemForAHUList, record->VSelectedSystemForAHU)},
-      {"supplyDuct", ListToJson(record->SupplyDuctList, record->VSelectedSupplyDuct)},
-      {"outdoorDuct", ListToJson(record->OutdoorDuctList, record->VSelectedOutdoorDuct)},
-      {"extractDuct", ListToJson(record->ExtractDuctList, record->VSelectedExtractDuct)},
-      {"exhaustDuct", ListToJson(record->ExhaustDuctList, record->VSelectedExhaustDuct)},
-  };
+  if (!view.withoutLists) {
+    out["lists"] = {
+        {"unitType", ListToJson(record->UnitTypeList, selected ? record->VSelectedUnitType : 0)},
+        {"preHeater", optionList(record->PreHeaterList, record->VSelectedPreHeater)},
+        {"afterHeater", optionList(record->AfterHeaterList, record->VSelectedAfterHeater)},
+        {"inspectionSide", optionList(record->InspectionSideList, record->VSelectedInspectionSide)},
+        {"silencer", optionList(record->SilencerList, record->VSelectedSilencer)},
+        {"system", ListToJson(record->SystemForAHUList, record->VSelectedSystemForAHU)},
+        {"supplyDuct", ListToJson(record->SupplyDuctList, record->VSelectedSupplyDuct)},
+        {"outdoorDuct", ListToJson(record->OutdoorDuctList, record->VSelectedOutdoorDuct)},
+        {"extractDuct", ListToJson(record->ExtractDuctList, record->VSelectedExtractDuct)},
+        {"exhaustDuct", ListToJson(record->ExhaustDuctList, record->VSelectedExhaustDuct)},
+    };
+  }
   out["databaseMessage"] = ItemText(record->DatabaseMessage);
   out["controls"] = AhuControls(record);
   if (!selected) {

@@ -20,6 +20,9 @@ struct AhuView {
   AhuUnits units;
   const FrontEndSettings* settings;
   BuiltInOptions builtIn;  // of the selected unit
+  // The JSON leaves out the lists, whose unit type list grows with the
+  // database: a comparison's row needs only the unit.
+  bool withoutLists = false;
 };
 
 // The entered inputs, the lists with the current choices, the state of the
