@@ -137,7 +137,8 @@ bool CompareUnitTypes(C_BLDll* library, const DlgVar& record, const OptionValues
       return false;
     }
     SetChoiceAt(copy.get(), choice.chosen, value);
-    chosen.push_back({&choice, value, TextAPI_Str(library->GetTextHandle(), static_cast<int>(value))});
+    const char* text = TextAPI_Str(library->GetTextHandle(), static_cast<int>(value));
+    chosen.push_back({&choice, value, text != nullptr ? text : args.Value(choice.option)});
   }
   const OptionValues wanted = TakeOptions(copy.get());
 
