@@ -1,5 +1,6 @@
 #include "MainUIWin/DialogRecord.h"
 
+#include <cstddef>
 #include <cstring>
 
 DialogRecord::DialogRecord(C_BLDll* library)
@@ -21,7 +22,16 @@ void DialogRecord::CopyValuesOf(const DlgVar& other) {
       mine->OutdoorDuctList,  mine->ExtractDuctList, mine->ExhaustDuctList,
   };
   AccessoryItem* const accessories = mine->Accessories;
-  *mine = other;
+  // The record is packed, so it is copied byte-wise. The two sequences of
+  // ductwork systems own their storage: each record keeps its own, which
+  // every update reads again from the ductwork system file.
+  const std::size_t sequences[] = {offsetof(DlgVar, SystemsForAHU),
+                                   offsetof(DlgVar, DuctworkSystems)};
+  unsigned char ownSequences[2][sizeof(DuctworkSystemList)];
+  char* bytes = reinterpret_cast<char*>(mine);
+  for (int i = 0; i < 2; ++i) std::memcpy(ownSequences[i], bytes + sequences[i], sizeof(DuctworkSystemList));
+  std::memcpy(static_cast<void*>(mine), static_cast<const void*>(&other), sizeof(DlgVar));
+  for (int i = 0; i < 2; ++i) std::memcpy(bytes + sequences[i], ownSequences[i], sizeof(DuctworkSystemList));
   mine->UnitTypeList = lists[0];
   mine->PreHeaterList = lists[1];
   mine->AfterHeaterList = lists[2];

@@ -53,7 +53,7 @@ TEST_F(AhuComparisonTest, EveryRowIsTheUnitThatUnitSelectsAndNothingIsStored) {
     ASSERT_FALSE(before.empty());
     const nlohmann::json comparison = RunJson(Joined({"ahu", "--compare"}, c.given));
     EXPECT_EQ(StoredSettings(), before) << "the comparison changed the settings store";
-    const nlohmann::json& units = comparison["units"];
+    const nlohmann::json units = comparison.value("units", nlohmann::json());
     ASSERT_TRUE(units.is_array());
     ASSERT_FALSE(units.empty());
     if (c.rows != 0) {
