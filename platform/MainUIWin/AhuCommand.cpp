@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "MainUIWin/AhuComparison.h"
 #include "MainUIWin/AhuDiagrams.h"
 #include "MainUIWin/AhuInputs.h"
 #include "MainUIWin/AhuView.h"
@@ -57,21 +58,6 @@ const std::vector<ListChoice>& OptionChoices() {
   return choices;
 }
 
-// The option choices of the four lists that follow the unit family.
-struct OptionValues {
-  float preHeater, afterHeater, inspectionSide, silencer;
-};
-OptionValues TakeOptions(const DlgVar* record) {
-  return {record->VSelectedPreHeater, record->VSelectedAfterHeater,
-          record->VSelectedInspectionSide, record->VSelectedSilencer};
-}
-void PutOptions(DlgVar* record, const OptionValues& values) {
-  record->VSelectedPreHeater = values.preHeater;
-  record->VSelectedAfterHeater = values.afterHeater;
-  record->VSelectedInspectionSide = values.inspectionSide;
-  record->VSelectedSilencer = values.silencer;
-}
-
 }  // namespace
 
 int RunAhuCommand(const std::vector<std::string>& arguments) {
@@ -101,12 +87,14 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
   std::string exportFile;
   std::string ifcFile;
   std::string reportFile;
+  ComparisonOrder order = ComparisonOrder::kSound;
   if (!ChooseUnits(args, &settings, &units, &error) ||
       !ApplyInputs(args, units, workingDirectory, record.get(), &settings, &error) ||
       !ParseDiagramRequest(args, workingDirectory, &diagrams, &error) ||
       !ParseExportRequest(args, workingDirectory, &exportFile, &error) ||
       !ParseIfcRequest(args, workingDirectory, &ifcFile, &error) ||
-      !ParseReportRequest(args, workingDirectory, &reportFile, &error)) {
+      !ParseReportRequest(args, workingDirectory, &reportFile, &error) ||
+      !ParseComparisonRequest(args, &order, &error)) {
     std::fprintf(stderr, "Korrin ahu: %s\n", error.c_str());
     return kExitUsage;
   }
@@ -119,6 +107,10 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
   if (!OpenDatabase(library, record.get(), &databaseMessage, kPrefix)) return kExitFailure;
   ReportDatabaseMessage(databaseMessage, record.get(), kPrefix);
   ReportDuctworkFile(record.get(), kPrefix);
+  if (args.Has("compare")) {
+    return RunAhuComparison(library, record.get(), args, options, OptionChoices(), units, settings,
+                            order, kPrefix);
+  }
 
   if (args.Has("unit")) {
     float value = 0;
@@ -132,10 +124,7 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
     }
     settings.unitFamily = FamilyAt(record.get(), value);
   }
-  if (SelectFamily(library, record.get(), settings.unitFamily)) {
-    PutOptions(record.get(), options);
-    library->DlgVar_UpdateVar(record.get(), false, false, false, true);
-  }
+  SelectFamily(library, record.get(), settings.unitFamily, options);
 
   // The options belong to the selected unit: without one there is nothing
   // to choose them for.

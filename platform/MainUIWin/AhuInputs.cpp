@@ -101,6 +101,8 @@ const std::vector<FlagDescription>& AhuOptions() {
       kExportOption,
       kIfcOption,
       kReportOption,
+      {"compare", nullptr, "show every unit type that fits side by side; saves nothing"},
+      {"sort", "KEY", "order of --compare: sound (default), fan-speed or size"},
   });
   return options;
 }

@@ -204,14 +204,18 @@ nlohmann::json PressureJson(double pascal, double fanSpeed, const DisplayUnit& u
 
 }  // namespace
 
-void PrintAhu(const AhuView& view) {
-  const DlgVar* record = view.record;
-  const bool selected = view.selection->UnitSelected();
-  const std::string none = Text(view, kTextNone);
+void PrintAhuInputs(const AhuView& view) {
   std::printf("%s\n\n%s\n\n", view.library->GetTitle(), Text(view, kTextAirHandlingUnit).c_str());
   for (const InputField& input : InputFields(view)) {
     std::printf("%s %s\n", Label(view, input.label).c_str(), InputText(view, input).c_str());
   }
+}
+
+void PrintAhu(const AhuView& view) {
+  const DlgVar* record = view.record;
+  const bool selected = view.selection->UnitSelected();
+  const std::string none = Text(view, kTextNone);
+  PrintAhuInputs(view);
   std::printf("\n");
   PrintChoiceList(Text(view, kTextUnitType) + ":", record->UnitTypeList,
                   selected ? record->VSelectedUnitType : 0, true, none);
@@ -295,18 +299,20 @@ nlohmann::json AhuToJson(const AhuView& view) {
   auto optionList = [selected](const ComboListData* list, float chosen) {
     return selected ? ListToJson(list, chosen) : nlohmann::json::array();
   };
-  out["lists"] = {
-      {"unitType", ListToJson(record->UnitTypeList, selected ? record->VSelectedUnitType : 0)},
-      {"preHeater", optionList(record->PreHeaterList, record->VSelectedPreHeater)},
-      {"afterHeater", optionList(record->AfterHeaterList, record->VSelectedAfterHeater)},
-      {"inspectionSide", optionList(record->InspectionSideList, record->VSelectedInspectionSide)},
-      {"silencer", optionList(record->SilencerList, record->VSelectedSilencer)},
-      {"system", ListToJson(record->SystemForAHUList, record->VSelectedSystemForAHU)},
-      {"supplyDuct", ListToJson(record->SupplyDuctList, record->VSelectedSupplyDuct)},
-      {"outdoorDuct", ListToJson(record->OutdoorDuctList, record->VSelectedOutdoorDuct)},
-      {"extractDuct", ListToJson(record->ExtractDuctList, record->VSelectedExtractDuct)},
-      {"exhaustDuct", ListToJson(record->ExhaustDuctList, record->VSelectedExhaustDuct)},
-  };
+  if (!view.withoutLists) {
+    out["lists"] = {
+        {"unitType", ListToJson(record->UnitTypeList, selected ? record->VSelectedUnitType : 0)},
+        {"preHeater", optionList(record->PreHeaterList, record->VSelectedPreHeater)},
+        {"afterHeater", optionList(record->AfterHeaterList, record->VSelectedAfterHeater)},
+        {"inspectionSide", optionList(record->InspectionSideList, record->VSelectedInspectionSide)},
+        {"silencer", optionList(record->SilencerList, record->VSelectedSilencer)},
+        {"system", ListToJson(record->SystemForAHUList, record->VSelectedSystemForAHU)},
+        {"supplyDuct", ListToJson(record->SupplyDuctList, record->VSelectedSupplyDuct)},
+        {"outdoorDuct", ListToJson(record->OutdoorDuctList, record->VSelectedOutdoorDuct)},
+        {"extractDuct", ListToJson(record->ExtractDuctList, record->VSelectedExtractDuct)},
+        {"exhaustDuct", ListToJson(record->ExhaustDuctList, record->VSelectedExhaustDuct)},
+    };
+  }
   out["databaseMessage"] = ItemText(record->DatabaseMessage);
   out["controls"] = AhuControls(record);
   if (!selected) {

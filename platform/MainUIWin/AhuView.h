@@ -20,6 +20,9 @@ struct AhuView {
   AhuUnits units;
   const FrontEndSettings* settings;
   BuiltInOptions builtIn;  // of the selected unit
+  // The JSON leaves out the lists, whose unit type list grows with the
+  // database: a comparison's row needs only the unit.
+  bool withoutLists = false;
 };
 
 // The entered inputs, the lists with the current choices, the state of the
@@ -28,6 +31,9 @@ struct AhuView {
 // unticked, as the model parameters carry it, and a plate the unit does
 // not have is never ticked; the command says why.
 void PrintAhu(const AhuView& view);
+// The program's title, the dialog's and the entered inputs, as PrintAhu
+// begins.
+void PrintAhuInputs(const AhuView& view);
 
 // The same as data.
 nlohmann::json AhuToJson(const AhuView& view);

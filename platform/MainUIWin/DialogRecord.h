@@ -17,6 +17,13 @@ class DialogRecord {
   DialogRecord& operator=(const DialogRecord&) = delete;
 
   DlgVar* get() const { return record_.get(); }
+
+  // Makes this record a copy of other: its inputs, choices and what the
+  // library derived from them, so that work on the copy leaves other as it
+  // was. The lists the library allocated stay each record's own (the
+  // library releases them per record); the copy's next update with the
+  // lists rebuilt makes them follow the copied values.
+  void CopyValuesOf(const DlgVar& other);
   DlgVar* operator->() const { return record_.get(); }
 
  private:

@@ -64,13 +64,15 @@ std::string ExpandTabs(const std::string& line, int tabStop) {
   return out;
 }
 
-std::string PaddedLabel(const std::string& text) {
-  std::size_t columns = 0;
+std::string PaddedTo(const std::string& text, std::size_t columns) {
+  std::size_t used = 0;
   for (char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++columns;
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++used;
   }
-  return columns >= kLabelColumns ? text : text + std::string(kLabelColumns - columns, ' ');
+  return used >= columns ? text : text + std::string(columns - used, ' ');
 }
+
+std::string PaddedLabel(const std::string& text) { return PaddedTo(text, kLabelColumns); }
 
 void PrintChoiceList(const std::string& title, const ComboListData* list, float chosen,
                      bool showValues, const std::string& none) {

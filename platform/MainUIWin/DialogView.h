@@ -46,6 +46,9 @@ const std::size_t kLabelColumns = 18;
 // text padded with blanks to kLabelColumns characters (UTF-8 sequences count
 // as one), or left as it is when longer.
 std::string PaddedLabel(const std::string& text);
+// text padded with blanks to columns characters, counted as PaddedLabel
+// counts them.
+std::string PaddedTo(const std::string& text, std::size_t columns);
 
 // Prints a titled list, one item a line, the chosen one marked with '*';
 // an empty list as the title and none. showValues prints each item's value

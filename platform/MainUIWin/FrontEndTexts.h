@@ -47,6 +47,9 @@ const int kTextNoneLabel = 20027;
 // The first and last number of the front-end's own texts, for the pages.
 const int kFirstFrontEndText = 23001;
 const int kLastFrontEndText = 23099;
+// The same for the comparison of the unit types that fit.
+const int kFirstComparisonText = 27001;
+const int kLastComparisonText = 27099;
 
 // Text number in the language of library's text handle; "" when it has none.
 std::string FrontEndText(C_BLDll* library, int number);

@@ -105,11 +105,30 @@ std::string FamilyAt(const DlgVar* record, float position) {
   return "";
 }
 
-bool SelectFamily(C_BLDll* library, DlgVar* record, const std::string& family) {
+OptionValues TakeOptions(const DlgVar* record) {
+  return {record->VSelectedPreHeater, record->VSelectedAfterHeater,
+          record->VSelectedInspectionSide, record->VSelectedSilencer};
+}
+
+void PutOptions(DlgVar* record, const OptionValues& values) {
+  record->VSelectedPreHeater = values.preHeater;
+  record->VSelectedAfterHeater = values.afterHeater;
+  record->VSelectedInspectionSide = values.inspectionSide;
+  record->VSelectedSilencer = values.silencer;
+}
+
+void SelectUnitTypeAt(C_BLDll* library, DlgVar* record, float position,
+                      const OptionValues& options) {
+  record->VSelectedUnitType = position;
+  PutOptions(record, options);
+  library->DlgVar_UpdateVar(record, false, false, false, true);
+}
+
+bool SelectFamily(C_BLDll* library, DlgVar* record, const std::string& family,
+                  const OptionValues& options) {
   const float position = FamilyPosition(record, family);
   if (position == 0) return false;
-  record->VSelectedUnitType = position;
-  library->DlgVar_UpdateVar(record, false, false, false, true);
+  SelectUnitTypeAt(library, record, position, options);
   return true;
 }
 

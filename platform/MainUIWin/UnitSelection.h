@@ -46,10 +46,25 @@ float FamilyPosition(const DlgVar* record, const std::string& family);
 // The product code of the unit type list's item at position, or "".
 std::string FamilyAt(const DlgVar* record, float position);
 
-// Selects family by its position in the current list and updates the
-// record with the lists rebuilt; false (record unchanged) when the list
-// does not offer it.
-bool SelectFamily(C_BLDll* library, DlgVar* record, const std::string& family);
+// The choices of the four option lists that follow the unit family.
+struct OptionValues {
+  float preHeater, afterHeater, inspectionSide, silencer;
+};
+OptionValues TakeOptions(const DlgVar* record);
+void PutOptions(DlgVar* record, const OptionValues& values);
+
+// Chooses the unit type at position of the unit type list, with options as
+// the choices for its option lists, and updates the record once with the
+// lists rebuilt, as the dialog does when the unit type is chosen: the unit,
+// its option lists, identity and results follow the family. An option the
+// family's lists do not offer moves to the list's first item.
+void SelectUnitTypeAt(C_BLDll* library, DlgVar* record, float position,
+                      const OptionValues& options);
+
+// The same for family, found by its position in the record's current
+// list. False (record unchanged) when the list does not offer it.
+bool SelectFamily(C_BLDll* library, DlgVar* record, const std::string& family,
+                  const OptionValues& options);
 
 // The state of the record after the updates, for the chosen family.
 // flowUnit and pressureUnit word the reasons.

@@ -422,5 +422,16 @@ nlohmann::json WebDialogDriver::Texts() const {
   for (int n = kFirstPageText; n <= kLastPageText; ++n) add(n);
   for (int n = kFirstFrontEndText; n <= kLastFrontEndText; ++n) add(n);
   for (int n = kReportButton; n <= kReportDownloaded; ++n) add(n);
+  for (int n = kFirstComparisonText; n <= kLastComparisonText; ++n) add(n);
   return texts;
+}
+
+nlohmann::json WebDialogDriver::Compare(const std::string& sort) {
+  const WebDialog& dialog = *FindWebDialog("ahu");
+  std::vector<std::string> arguments = {dialog.name, "--compare", "--json"};
+  if (!sort.empty()) arguments.push_back("--sort=" + sort);
+  const CapturedRun run = RunCaptured(arguments);
+  std::vector<std::string> messages = MessageLines(run.err);
+  PutInPageWords(dialog, library_->GetTextHandle(), &messages);
+  return {{"status", run.status}, {"comparison", ParseView(run.out)}, {"messages", messages}};
 }

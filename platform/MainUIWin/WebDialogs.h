@@ -96,6 +96,11 @@ class WebDialogDriver {
   bool Export(const WebDialog& dialog, Download kind, std::string* bytes, std::string* fileName,
               std::vector<std::string>* messages);
 
+  // The air handling units that fit the stored duty, side by side, sorted
+  // by sort ("" the default; "Korrin ahu --compare --sort SORT"), which saves nothing:
+  // {"status", "comparison" (the command's JSON, or null), "messages"}.
+  nlohmann::json Compare(const std::string& sort);
+
  private:
   // Keeps the pictures drawn of the dialog's shown product and answers
   // their addresses in *pictures; drops the dialog's pictures when drawn is

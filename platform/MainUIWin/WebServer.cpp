@@ -254,6 +254,11 @@ void WebServer::State::ServeApi(const httplib::Request& request,
     response.set_content(bytes, type.c_str());
     return;
   }
+  if (parts.size() == 3 && parts[2] == "compare" && get && std::string(dialog->name) == "ahu") {
+    std::lock_guard<std::mutex> lock(library);
+    const Pass pass(this);
+    return Answer(response, 200, driver.Compare(request.get_param_value("sort")));
+  }
   if (parts.size() == 3 && (parts[2] == "export" || parts[2] == "ifc" || parts[2] == "report") &&
       get) {
     using Download = WebDialogDriver::Download;

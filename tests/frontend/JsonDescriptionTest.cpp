@@ -13,12 +13,19 @@
 namespace korrin_test {
 namespace {
 
-// The member paths of the description's table: "| `a.b` | ...".
-std::set<std::string> DescribedMembers() {
+// The heading of the comparison's part of the description; the selection's
+// part comes before it.
+const char kComparisonHeading[] = "## `Korrin ahu --compare --json`";
+
+// The member paths of the table of one part of the description: "| `a.b` |
+// ...".
+std::set<std::string> DescribedMembers(bool comparison) {
   std::set<std::string> members;
   std::istringstream in(ReadFile(std::string(KORRIN_SOURCE_DIR) + "/docs/ahu-json.md"));
+  bool inComparison = false;
   for (std::string line; std::getline(in, line);) {
-    if (line.compare(0, 3, "| `") != 0) continue;
+    if (line.compare(0, sizeof(kComparisonHeading) - 1, kComparisonHeading) == 0) inComparison = true;
+    if (line.compare(0, 3, "| `") != 0 || inComparison != comparison) continue;
     members.insert(line.substr(3, line.find('`', 3) - 3));
   }
   return members;
@@ -37,7 +44,7 @@ void CollectMembers(const nlohmann::json& value, const std::string& path,
 using JsonDescriptionTest = ProgramFixture;
 
 TEST_F(JsonDescriptionTest, OutputHasExactlyTheDescribedMembers) {
-  const std::set<std::string> described = DescribedMembers();
+  const std::set<std::string> described = DescribedMembers(false);
   ASSERT_GT(described.size(), 20u);
   std::set<std::string> printed;
   CollectMembers(RunJson({"ahu", "--supply-flow", "150", "--extract-flow", "140", "--unit",
@@ -55,6 +62,20 @@ TEST_F(JsonDescriptionTest, OutputHasExactlyTheDescribedMembers) {
   for (const char* member : {"identity", "operatingPoint", "connections", "sound"}) {
     EXPECT_TRUE(none[member].is_null()) << member;
   }
+}
+
+// The comparison's members, and in each of its units those of a unit's
+// selection.
+TEST_F(JsonDescriptionTest, ComparisonHasExactlyTheDescribedMembers) {
+  const nlohmann::json comparison = RunJson({"ahu", "--compare", "--supply-flow", "150",
+                                             "--extract-flow", "140"});
+  std::set<std::string> printed;
+  for (auto it = comparison.begin(); it != comparison.end(); ++it) printed.insert(it.key());
+  ASSERT_FALSE(comparison["units"].empty());
+  for (const nlohmann::json& unit : comparison["units"]) {
+    for (auto it = unit.begin(); it != unit.end(); ++it) printed.insert("units[]." + it.key());
+  }
+  EXPECT_EQ(printed, DescribedMembers(true));
 }
 
 }  // namespace

@@ -284,6 +284,35 @@ TEST_F(WebServerTest, ASelectionStartedInTheBrowserContinuesOnTheCommandLine) {
   EXPECT_EQ(Change("ahu", {}).at("view").at("lists"), RunJson({"ahu"}).at("lists"));
 }
 
+// The Compare view's call is the command's comparison of the stored duty,
+// which saves nothing; choosing a row is the page's unit type change.
+TEST_F(WebServerTest, TheComparisonIsTheCommandsAndChoosingARowSelectsItsUnit) {
+  StartServer();
+  ASSERT_EQ(Change("ahu", {{"supply-flow", "150"}, {"extract-flow", "140"}}).value("status", -1), 0);
+  const std::string stored = StoredSettings();
+  auto compared = Get("api/ahu/compare?sort=size");
+  ASSERT_TRUE(compared);
+  ASSERT_EQ(compared->status, 200) << compared->body;
+  const nlohmann::json answer = nlohmann::json::parse(compared->body);
+  EXPECT_EQ(answer["comparison"], RunJson({"ahu", "--compare", "--sort", "size"}));
+  EXPECT_EQ(StoredSettings(), stored);
+  const nlohmann::json& units = answer["comparison"]["units"];
+  ASSERT_GE(units.size(), 2u);
+  const std::string last = units.back()["identity"]["familyId"];
+  const nlohmann::json chosen = Change("ahu", {{"unit", last}});
+  EXPECT_EQ(chosen["view"]["identity"], units.back()["identity"]);
+  EXPECT_EQ(chosen["view"]["sound"], units.back()["sound"]);
+
+  auto badSort = Get("api/ahu/compare?sort=loud");
+  ASSERT_TRUE(badSort);
+  const nlohmann::json refused = nlohmann::json::parse(badSort->body);
+  EXPECT_EQ(refused["status"], 2);
+  EXPECT_TRUE(refused["comparison"].is_null());
+  auto otherDialog = Get("api/atd/compare");
+  ASSERT_TRUE(otherDialog);
+  EXPECT_EQ(otherDialog->status, 404);
+}
+
 TEST_F(WebServerTest, AnOptionOfTheUnitUnlikeTheChoicesIsSaidOnThePage) {
   StartServer();
   const std::string database = CompileBuiltInOptionsDatabase();

@@ -265,6 +265,31 @@ class DialogPages(unittest.TestCase):
         self.assertEqual(view["inputs"]["supplyFlow"], 320)
         self.assertEqual([i["text"] for i in view["lists"]["preHeater"] if i["chosen"]],
                          ["Electric heater"])
+        self.check_compare_view()
+
+    def check_compare_view(self):
+        # The Compare view shows the command's comparison of the duty, and
+        # choosing a row selects that unit type as the unit type list does.
+        expected = json.loads(self.command_line("ahu", "--compare", "--json").stdout)
+        before = int(self.browser.script("return document.body.dataset.compared || '0'"))
+        self.browser.find("#compare").click()
+        self.browser.wait_for(lambda: int(self.browser.script(
+            "return document.body.dataset.compared || '0'")) > before, "the comparison")
+        rows = self.table("#comparison-table")
+        self.assertEqual([row[0] for row in rows[1:]],
+                         [unit["identity"]["familyId"] for unit in expected["units"]])
+        self.assertEqual([row[1] for row in rows[1:]],
+                         [unit["identity"]["id"] for unit in expected["units"]])
+        other = next(unit["identity"]["familyId"] for unit in expected["units"]
+                     if unit["identity"]["familyId"] != self.chosen("unit"))
+        self.after_pass(lambda: self.browser.find(
+            '#comparison-table tr[data-unit-type="%s"]' % other).click())
+        self.assertEqual(self.chosen("unit"), other)
+        self.assertEqual(self.browser.script(
+            "return Array.from(document.querySelectorAll('#comparison-table tr.chosen'))"
+            ".map(r => r.dataset.unitType);"), [other])
+        self.assertEqual(json.loads(self.command_line("ahu", "--json").stdout)["selection"]["unitType"],
+                         other)
 
     def check_result_tables(self):
         # In a window 1280 pixels wide the results are tables, next to the

@@ -414,6 +414,7 @@
     showOutcome();
     showPictures(answer.pictures);
     showMessages(answer.messages);
+    if (dialog === "ahu") showComparisonOfView();
     document.body.dataset.status = String(answer.status);
     document.body.dataset.passes = String(++passes);
   }
@@ -488,6 +489,91 @@
   document.getElementById("report").addEventListener(
       "click", () => downloadFile("report", 24091, "Report downloaded: ", "Korrin-report.pdf"));
   document.getElementById("update").addEventListener("click", updateDatabase);
+
+  // The Compare view of the air handling unit: every unit type that fits
+  // the duty, side by side ("Korrin ahu --compare", which saves nothing).
+  // Choosing a row selects that unit type, as the unit type list does.
+  let comparison = null;
+
+  function markChosenRow() {
+    const chosen = view && view.selection && view.selection.unitType;
+    for (const row of document.querySelectorAll("#comparison-table tbody tr")) {
+      row.classList.toggle("chosen", shownSelected && row.dataset.unitType === chosen);
+    }
+  }
+
+  // A comparison belongs to the inputs it was made for: it goes when they
+  // change.
+  function showComparisonOfView() {
+    if (comparison && JSON.stringify(comparison.inputs) !== JSON.stringify(view && view.inputs)) {
+      comparison = null;
+      showComparison();
+    }
+    markChosenRow();
+  }
+
+  function showComparison() {
+    const place = document.getElementById("comparison");
+    clear(place);
+    if (!comparison) return;
+    const pressureDecimals = comparison.displayUnits.pressure === "in. wg." ? 3 : 2;
+    const pair = function (side, format) { return format(side.supply) + " / " + format(side.extract); };
+    const rows = comparison.units.map(function (unit) {
+      const point = unit.operatingPoint;
+      const accessories = unit.accessories.map(function (item) {
+        return (item.checked ? "[x] " : "[ ] ") + item.text;
+      }).join(", ");
+      return [unit.identity.familyId, unit.identity.id, pair(point.fanSpeed, number),
+              pair(point.voltage, function (v) { return number(v, 0) + (v === null ? "" : " V"); }),
+              pair(point.outOfRange, function (out) { return out ? text(27014, "no") : text(27013, "yes"); }),
+              pair({supply: unit.connections.supply.pressureDemand, extract: unit.connections.extract.pressureDemand},
+                   function (v) { return number(v, pressureDecimals); }) + " " + comparison.displayUnits.pressure,
+              number(unit.sound.connectionTotalsA.supply, 0) + " / " + number(unit.sound.connectionTotalsA.extract, 0) +
+                  " / " + number(unit.sound.totalA, 0),
+              number(unit.connections.supply.size) + " mm",
+              accessories || text(20027, "none")];
+    });
+    const sortWord = {"sound": 27002, "fan-speed": 27003, "size": 27004}[comparison.sort];
+    const shown = table("comparison-table",
+                        text(27001, "Unit types that fit, sorted by %s").replace("%s", text(sortWord, comparison.sort)),
+                        [27005, 27006, 27007, 27018, 27008, 27009, 27010, 27011, 27012].map(function (n) { return text(n, ""); }),
+                        rows);
+    shown.querySelectorAll("tbody tr").forEach(function (row, i) {
+      const unitType = comparison.units[i].identity.familyId;
+      row.dataset.unitType = unitType;
+      row.tabIndex = 0;
+      const choose = function () { send([["unit", unitType]]); };
+      row.addEventListener("click", choose);
+      row.addEventListener("keydown", function (event) { if (event.key === "Enter") choose(); });
+    });
+    place.appendChild(shown);
+    markChosenRow();
+  }
+
+  function compareUnits() {
+    queue = queue.then(async function () {
+      setBusy(true);
+      try {
+        const sort = document.getElementById("compare-sort").value;
+        const answer = await call("api/" + dialog + "/compare?sort=" + encodeURIComponent(sort));
+        comparison = answer.body.comparison || null;
+        showComparison();
+        showMessages(answer.body.messages);
+      } catch (error) {
+        showMessages([text(21051, "The program does not answer: ") + error]);
+      } finally {
+        setBusy(false);
+        document.body.dataset.compared = String(Number(document.body.dataset.compared || "0") + 1);
+      }
+    });
+    return queue;
+  }
+
+  if (dialog === "ahu") {
+    document.getElementById("compare-view").hidden = false;
+    document.getElementById("compare").addEventListener("click", compareUnits);
+    document.getElementById("compare-sort").addEventListener("change", compareUnits);
+  }
 
   call("api/" + dialog + "/form").then(async function (answer) {
     form = answer.body;
