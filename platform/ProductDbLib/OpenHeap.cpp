@@ -10,8 +10,11 @@ namespace pdb_loader {
 
 namespace {
 
-// malloc's own starting threshold, and its largest one on a 64-bit system.
-const std::size_t kSmallestThreshold = 128 * 1024;
+// Setting the threshold ends malloc's own raising of it as large blocks are
+// freed, so it is never set below what that raising reaches for the
+// program's pictures and buffers; the largest is malloc's limit on a 64-bit
+// system.
+const std::size_t kSmallestThreshold = 4 * 1024 * 1024;
 const std::size_t kLargestThreshold = 32 * 1024 * 1024;
 
 std::mutex g_mutex;

@@ -10,8 +10,9 @@
 namespace pdb_loader {
 
 // Has malloc keep freed memory for reuse while a file of fileBytes is
-// opened: blocks up to the file's size (at most malloc's limit for this)
-// come from the heap, and the heap keeps twice that before it is trimmed.
+// opened: blocks up to the file's size (at least 4 MiB, at most malloc's
+// limit of 32 MiB) come from the heap, and the heap keeps twice that before
+// it is trimmed.
 // Only ever raises the settings; a process that opens one database sets
 // them once. Thread-safe.
 void KeepFreedMemoryForOpen(std::size_t fileBytes);
