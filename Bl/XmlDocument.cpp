@@ -214,7 +214,12 @@ std::vector<Element> Element::ChildElements(const std::string& name) const {
 }
 
 std::vector<Attribute> Element::Attributes() const {
+  // One block of exactly the attributes' number: an element is read once
+  // per entry of a file that may hold hundreds of thousands.
+  std::size_t count = 0;
+  for (const TiXmlAttribute* a = element_->FirstAttribute(); a != nullptr; a = a->Next()) ++count;
   std::vector<Attribute> attributes;
+  attributes.reserve(count);
   for (const TiXmlAttribute* a = element_->FirstAttribute(); a != nullptr; a = a->Next()) {
     attributes.push_back(Attribute{a->NameTStr(), a->ValueStr()});
   }

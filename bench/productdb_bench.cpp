@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "SqliteFullRead.h"
 #include "ProductDbLib/ProductDb.h"
 
 namespace {
@@ -146,65 +147,6 @@ void BM_OpenDatabase(benchmark::State& state) {
   }
 }
 
-// SQLite reading the whole file on its own: every row of every table of the
-// format stepped and every value fetched. False when the file cannot be
-// read.
-// The connection is opened as the library opens it (read-only, immutable,
-// no SQLite mutex), so that the open is not flattered by the floor's locking.
-bool SqliteFullRead(const std::string& path) {
-  std::string uri = "file:";
-  for (unsigned char c : path) {
-    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
-      uri.push_back(static_cast<char>(c));
-    } else {
-      char escaped[4];
-      std::snprintf(escaped, sizeof(escaped), "%%%02X", c);
-      uri += escaped;
-    }
-  }
-  uri += "?immutable=1";
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    return false;
-  }
-  bool ok = true;
-  std::size_t bytes = 0;
-  for (const char* table : {"meta", "records", "attributes", "members", "models"}) {
-    sqlite3_stmt* stmt = nullptr;
-    const std::string sql = std::string("SELECT * FROM ") + table;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-      ok = false;
-      break;
-    }
-    const int columns = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      for (int c = 0; c < columns; ++c) {
-        switch (sqlite3_column_type(stmt, c)) {
-          case SQLITE_INTEGER:
-            bytes += static_cast<std::size_t>(sqlite3_column_int64(stmt, c)) & 1;
-            break;
-          case SQLITE_TEXT:
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-            bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
-            break;
-          case SQLITE_BLOB:
-            benchmark::DoNotOptimize(sqlite3_column_blob(stmt, c));
-            bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
-            break;
-          default:
-            break;
-        }
-      }
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  benchmark::DoNotOptimize(bytes);
-  return ok;
-}
-
 void BM_OpenAgainstSqliteRead(benchmark::State& state, int families) {
   const std::string path = korrin_bench::GeneratedDatabasePath(families);
   if (path.empty()) {
@@ -218,7 +160,12 @@ void BM_OpenAgainstSqliteRead(benchmark::State& state, int families) {
                                  pdb_close_database(handle);
                                  return true;
                                }},
-                              {"sqlite_read", [&] { return SqliteFullRead(path); }});
+                              {"sqlite_read", [&] {
+                                 std::size_t bytes = 0;
+                                 const bool read = SqliteFullRead(path, &bytes);
+                                 benchmark::DoNotOptimize(bytes);
+                                 return read;
+                               }});
 }
 
 // The large databases only when a directory for them is given.

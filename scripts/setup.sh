@@ -17,6 +17,7 @@ libgtest-dev
 libgmock-dev
 libbenchmark-dev
 libsqlite3-dev
+sqlite3
 libtinyxml-dev
 libcurl4-openssl-dev
 libcairo2-dev

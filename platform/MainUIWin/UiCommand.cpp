@@ -4,18 +4,15 @@
 // end (SIGTERM). It makes one library object, which every dialog page's
 // passes share, and a private directory for the pictures and exports it
 // hands to the pages, removed when it ends.
-#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "MainUIWin/Arguments.h"
@@ -27,7 +24,8 @@
 #include "MainUIWin/Quantities.h"
 #include "MainUIWin/WebAccess.h"
 #include "MainUIWin/WebDialogs.h"
-#include "MainUIWin/WebServer.h"
+#include "MainUIWin/WebServerModule.h"
+#include "UtilityLib/ProgramModule.h"
 #include "win32/TempFile.h"
 #include "win32/Win32.h"
 
@@ -44,37 +42,16 @@ const std::vector<FlagDescription>& UiOptions() {
 }
 
 // Serves the pages with the shared library object until an end signal
-// comes; the exit code.
-int Serve(C_BLDll* library, const std::string& workDirectory, const std::string& token, int port,
-          const sigset_t* endSignals, const std::vector<std::string>& startNotices) {
-  WebServer server(library, ProgramDirectory() + "/web", workDirectory, token);
-  server.SetStartNotices(startNotices);
+// comes, in the web server module; the exit code.
+int Serve(const DialogServing& serving) {
   std::string error;
-  const int bound = server.Bind(port, &error);
-  if (bound < 0) {
-    std::fprintf(stderr, "%s: %s\n", kPrefix, error.c_str());
+  const auto serve = reinterpret_cast<ServeDialogsFunction>(
+      ProgramModuleSymbol(kWebServerModule, kWebServerServe, &error));
+  if (serve == nullptr) {
+    std::fprintf(stderr, "%s: the web server cannot be started: %s\n", kPrefix, error.c_str());
     return kExitFailure;
   }
-  std::printf("Korrin: the dialogs are at http://127.0.0.1:%d/%s/\n", bound, token.c_str());
-  std::printf("Open that address in a web browser on this computer; Ctrl+C ends.\n");
-  // Nobody could open pages whose address was not seen.
-  if (!OutputWritten(kPrefix)) return kExitFailure;
-  std::atomic<bool> signalled{false};
-  std::thread watcher([&] {
-    int signal = 0;
-    sigwait(endSignals, &signal);
-    signalled = true;
-    server.Stop();
-  });
-  const bool served = server.Serve();
-  // Wakes the watcher when serving ended without a signal.
-  if (!signalled) pthread_kill(watcher.native_handle(), SIGTERM);
-  watcher.join();
-  if (!served) {
-    std::fprintf(stderr, "%s: the server stopped unexpectedly\n", kPrefix);
-    return kExitFailure;
-  }
-  return kExitOk;
+  return serve(&serving);
 }
 
 }  // namespace
@@ -145,8 +122,15 @@ int RunUiCommand(const std::vector<std::string>& arguments) {
           CaptureOutput([&] { return ReportStartupDatabaseChange(storedDatabase, kPrefix), 0; });
       std::fputs(notice.err.c_str(), stderr);
       LibrarySession::ShareLibrary(session.library());
-      status = Serve(session.library(), workDirectory, token, port, &endSignals,
-                     MessageLines(notice.err));
+      const std::vector<std::string> startNotices = MessageLines(notice.err);
+      DialogServing serving;
+      serving.library = session.library();
+      serving.workDirectory = &workDirectory;
+      serving.token = &token;
+      serving.port = port;
+      serving.endSignals = &endSignals;
+      serving.startNotices = &startNotices;
+      status = Serve(serving);
       LibrarySession::ShareLibrary(nullptr);
     }
   }

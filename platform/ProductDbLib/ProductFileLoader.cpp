@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ProductDbLib/OpenHeap.h"
 #include "ProductDbLib/ProductDbFormat.h"
 #include "ProductDbLib/ProductFileCheck.h"
 #include "ProductDbLib/SqliteQuery.h"
@@ -461,6 +462,7 @@ Failure LoadProductFile(const char* path, ProductIndex* index, std::string* prob
   std::size_t fileSize = 0;
   Failure failure = CheckFile(path, &fileSize, problem);
   if (failure != Failure::kNone) return failure;
+  KeepFreedMemoryForOpen(fileSize);
 
   // The connection lives only for this load, on this thread: SQLite's own
   // locking of it would be pure cost.

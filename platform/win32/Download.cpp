@@ -1,8 +1,8 @@
-// HTTPS downloads over libcurl. One easy handle per transfer; the bytes go
-// to a sink (a file descriptor or a storage object) as they arrive.
+// HTTPS downloads: the file and storage sinks here, the transfer itself in
+// the portal client module (win32/DownloadTransfer.h), which the first
+// download loads.
 #include "win32/Download.h"
 
-#include <curl/curl.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,171 +13,26 @@
 #include <climits>
 #include <cstring>
 
-#include "UtilityLib/StorageIO.h"
-#include "UtilityLib/WholeFile.h"
+#include "UtilityLib/ProgramModule.h"
+#include "win32/DownloadTransfer.h"
 
 namespace {
-
-// The agent name the portal has always seen from this program.
-const char kUserAgent[] = "http generic";
-const long kMaxRedirects = 5;
-
-// Where the bytes of one transfer go, and what happened to them.
-struct Transfer {
-  int fd = -1;                     // the file, or -1
-  StorageIO* storage = nullptr;    // the storage object, or null
-  int64_t received = 0;            // bytes handed to the sink
-  std::string sinkFailure;         // set when the sink refused bytes
-  const DownloadOptions* options = nullptr;
-  int64_t reportedReceived = -1;   // last progress reported
-  int64_t reportedTotal = -2;
-};
 
 void SetError(const DownloadOptions* options, const std::string& text) {
   if (options != nullptr && options->error != nullptr) *options->error = text;
 }
 
-// libcurl write callback: a result other than size * count aborts the
-// transfer with CURLE_WRITE_ERROR.
-size_t ReceiveBytes(char* data, size_t size, size_t count, void* user) {
-  auto* transfer = static_cast<Transfer*>(user);
-  const size_t bytes = size * count;
-  const int64_t limit = transfer->options != nullptr ? transfer->options->maxBytes : 0;
-  if (limit > 0 && transfer->received + static_cast<int64_t>(bytes) > limit) {
-    transfer->sinkFailure = "the transfer is larger than the limit of " + std::to_string(limit) +
-                            " bytes";
-    return 0;
-  }
-  if (transfer->storage != nullptr) {
-    long appended = transfer->storage->Append(data, static_cast<long>(bytes));
-    if (appended < 0 || static_cast<size_t>(appended) != bytes) {
-      transfer->sinkFailure = "the storage did not take the received bytes";
-      return 0;
-    }
-  } else if (!WriteWholeBuffer(transfer->fd, data, bytes)) {
-    transfer->sinkFailure = std::string("cannot write the file: ") + std::strerror(errno);
-    return 0;
-  }
-  transfer->received += static_cast<int64_t>(bytes);
-  return bytes;
-}
-
-// libcurl progress callback; reports only changes. Never aborts.
-int ReportProgress(void* user, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t,
-                   curl_off_t) {
-  auto* transfer = static_cast<Transfer*>(user);
-  const DownloadOptions* options = transfer->options;
-  if (options == nullptr || options->progress == nullptr) return 0;
-  const int64_t total = downloadTotal > 0 ? static_cast<int64_t>(downloadTotal) : -1;
-  const int64_t now = static_cast<int64_t>(downloadNow);
-  if (now == transfer->reportedReceived && total == transfer->reportedTotal) return 0;
-  transfer->reportedReceived = now;
-  transfer->reportedTotal = total;
-  options->progress(options->progressContext, now, total);
-  return 0;
-}
-
-// Owns an easy handle and its header list.
-class EasyHandle {
- public:
-  EasyHandle() : curl_(curl_easy_init()) {}
-  ~EasyHandle() {
-    if (headers_ != nullptr) curl_slist_free_all(headers_);
-    if (curl_ != nullptr) curl_easy_cleanup(curl_);
-  }
-  EasyHandle(const EasyHandle&) = delete;
-  EasyHandle& operator=(const EasyHandle&) = delete;
-
-  CURL* get() const { return curl_; }
-  void AddHeader(const char* header) {
-    struct curl_slist* grown = curl_slist_append(headers_, header);
-    if (grown != nullptr) headers_ = grown;
-  }
-  struct curl_slist* headers() const { return headers_; }
-
- private:
-  CURL* curl_;
-  struct curl_slist* headers_ = nullptr;
-};
-
-// Runs the transfer of url into transfer's sink. kDownloadComplete only
-// when libcurl reports success, the status is 2xx and every announced byte
-// arrived.
-int Fetch(const char* url, Transfer* transfer) {
-  const DownloadOptions* options = transfer->options;
-  EasyHandle easy;
-  CURL* curl = easy.get();
-  if (curl == nullptr) {
-    SetError(options, "cannot start a transfer");
+// Runs the transfer in the portal client module, loaded by the first
+// transfer of the process.
+int Fetch(const char* url, DownloadTransfer* transfer) {
+  static std::string loadError;
+  static const PortalFetchFunction fetch = reinterpret_cast<PortalFetchFunction>(
+      ProgramModuleSymbol(kPortalClientModule, kPortalClientFetch, &loadError));
+  if (fetch == nullptr) {
+    SetError(transfer->options, loadError);
     return kDownloadFailed;
   }
-  char curlError[CURL_ERROR_SIZE];
-  curlError[0] = '\0';
-  easy.AddHeader("Cache-Control: no-cache");
-  easy.AddHeader("Pragma: no-cache");
-
-  bool set = true;
-  auto option = [&set](CURLcode code) { set = set && code == CURLE_OK; };
-  option(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError));
-  option(curl_easy_setopt(curl, CURLOPT_URL, url));
-  option(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https"));
-  option(curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https"));
-  option(curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L));
-  option(curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects));
-  // Certificate and host name are verified on every transfer; nothing in
-  // this program switches that off.
-  option(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
-  option(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
-  if (options != nullptr && options->caBundle != nullptr && options->caBundle[0] != '\0') {
-    option(curl_easy_setopt(curl, CURLOPT_CAINFO, options->caBundle));
-  }
-  option(curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent));
-  option(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, easy.headers()));
-  option(curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L));
-  option(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
-  option(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kDownloadConnectTimeoutSeconds));
-  option(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kDownloadLowSpeedBytes));
-  option(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kDownloadLowSpeedSeconds));
-  if (options != nullptr && options->maxBytes > 0) {
-    // Refused at once when the server announces more.
-    option(curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                            static_cast<curl_off_t>(options->maxBytes)));
-  }
-  if (options != nullptr && options->deadlineSeconds > 0) {
-    option(curl_easy_setopt(curl, CURLOPT_TIMEOUT, options->deadlineSeconds));
-  }
-  option(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, ReceiveBytes));
-  option(curl_easy_setopt(curl, CURLOPT_WRITEDATA, transfer));
-  option(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
-  option(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ReportProgress));
-  option(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, transfer));
-  if (!set) {
-    SetError(options, "cannot set up the transfer");
-    return kDownloadFailed;
-  }
-
-  CURLcode result = curl_easy_perform(curl);
-  if (result != CURLE_OK) {
-    std::string text = !transfer->sinkFailure.empty() ? transfer->sinkFailure
-                       : curlError[0] != '\0'         ? std::string(curlError)
-                                                      : curl_easy_strerror(result);
-    SetError(options, text);
-    return kDownloadFailed;
-  }
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  if (status < 200 || status > 299) {
-    SetError(options, "the server answered with status " + std::to_string(status));
-    return kDownloadFailed;
-  }
-  curl_off_t announced = -1;
-  if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
-      announced >= 0 && announced != static_cast<curl_off_t>(transfer->received)) {
-    SetError(options, "the transfer ended after " + std::to_string(transfer->received) +
-                          " of " + std::to_string(announced) + " bytes");
-    return kDownloadFailed;
-  }
-  return kDownloadComplete;
+  return fetch(url, transfer);
 }
 
 bool IsEmpty(const char* text) { return text == nullptr || text[0] == '\0'; }
@@ -198,7 +53,7 @@ int DownloadUrlToFile(const char* url, const char* fileName, const DownloadOptio
   // Held until the file is closed: tells RemoveAbandonedDownloads that this
   // download still runs.
   flock(fd, LOCK_EX | LOCK_NB);
-  Transfer transfer;
+  DownloadTransfer transfer;
   transfer.fd = fd;
   transfer.options = options;
   int result = Fetch(url, &transfer);
@@ -224,7 +79,7 @@ int DownloadUrlToStorage(const char* url, StorageIO* storage, const DownloadOpti
     SetError(options, "no URL or no storage");
     return kDownloadFailed;
   }
-  Transfer transfer;
+  DownloadTransfer transfer;
   transfer.storage = storage;
   transfer.options = options;
   return Fetch(url, &transfer);
@@ -268,12 +123,18 @@ int RemoveAbandonedDownloads(const std::string& directory, const std::string& pr
 }
 
 std::string EscapeUrlComponent(const std::string& text) {
-  if (text.empty() || text.size() > static_cast<size_t>(INT_MAX / 3)) return std::string();
+  static const char kHex[] = "0123456789ABCDEF";
   std::string escaped;
-  char* encoded = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-  if (encoded != nullptr) {
-    escaped = encoded;
-    curl_free(encoded);
+  escaped.reserve(text.size());
+  for (const unsigned char c : text) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '.' || c == '_' || c == '~') {
+      escaped.push_back(static_cast<char>(c));
+    } else {
+      escaped.push_back('%');
+      escaped.push_back(kHex[c >> 4]);
+      escaped.push_back(kHex[c & 0x0f]);
+    }
   }
   return escaped;
 }

@@ -47,7 +47,7 @@ TEST_F(ComboListTest, FirstInsertionMakesItemAndTerminator) {
   const std::size_t bytesBefore = MT_LiveBytes();
   ASSERT_EQ(Insert(7.0, "seven"), 0);
   ASSERT_NE(list_, nullptr);
-  EXPECT_EQ(MT_LiveBytes() - bytesBefore, 2 * sizeof(ComboListData));
+  EXPECT_GE(MT_LiveBytes() - bytesBefore, 2 * sizeof(ComboListData));
   EXPECT_EQ(library_->GetComboListDataCount(&list_), 1);
   EXPECT_EQ(ValueOf(list_[0]), 7.0f);
   EXPECT_EQ(Field(list_[0].Text, 128), "seven");
@@ -55,14 +55,10 @@ TEST_F(ComboListTest, FirstInsertionMakesItemAndTerminator) {
   EXPECT_EQ(list_[1].Text[0], '\0');
 }
 
-TEST_F(ComboListTest, EveryInsertionGrowsByOneItemAndKeepsOrder) {
+TEST_F(ComboListTest, InsertionsKeepOrderAndCount) {
   const double values[] = {3.0, 1.0, 3.0, -4.5};
   const char* texts[] = {"c", "a", "c again", "minus"};
-  const std::size_t bytesBefore = MT_LiveBytes();
-  for (int i = 0; i < 4; ++i) {
-    ASSERT_EQ(Insert(values[i], texts[i]), 0);
-    EXPECT_EQ(MT_LiveBytes() - bytesBefore, (i + 2) * sizeof(ComboListData));
-  }
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(Insert(values[i], texts[i]), 0);
   ASSERT_EQ(library_->GetComboListDataCount(&list_), 4);
   for (int i = 0; i < 4; ++i) {
     ComboListData* item = library_->GetComboListDataItem(&list_, i + 1);
@@ -71,6 +67,30 @@ TEST_F(ComboListTest, EveryInsertionGrowsByOneItemAndKeepsOrder) {
     EXPECT_EQ(Field(item->Text, 128), texts[i]);
   }
   EXPECT_EQ(ValueOf(list_[4]), NULLFLOAT);
+  EXPECT_EQ(library_->GetComboListDataItem(&list_, 5), nullptr);
+}
+
+// A long list grows its block by doubling: a few resizes for thousands of
+// items, and never more than twice the room the items need.
+TEST_F(ComboListTest, ALongListIsResizedOnlyAsItDoubles) {
+  const int kItems = 5000;
+  const std::size_t bytesBefore = MT_LiveBytes();
+  std::size_t lastBytes = 0;
+  int resizes = 0;
+  for (int i = 1; i <= kItems; ++i) {
+    ASSERT_EQ(Insert(i, std::to_string(i).c_str()), 0);
+    const std::size_t bytes = MT_LiveBytes() - bytesBefore;
+    if (bytes != lastBytes) ++resizes;
+    lastBytes = bytes;
+    ASSERT_EQ(ValueOf(list_[i]), NULLFLOAT) << "the terminator follows item " << i;
+  }
+  EXPECT_LE(resizes, 12);
+  EXPECT_LE(lastBytes, 2 * (kItems + 1) * sizeof(ComboListData) + 64);
+  ASSERT_EQ(library_->GetComboListDataCount(&list_), kItems);
+  for (int position : {1, 2, 4, 5, 1024, 1025, kItems}) {
+    EXPECT_EQ(TextAt(position), std::to_string(position));
+  }
+  EXPECT_EQ(ValueOf(library_->FindComboListDataItem(&list_, 4097.0)[0]), 4097.0f);
 }
 
 TEST_F(ComboListTest, ItemTextComesFromTextOrTextNumber) {
@@ -204,25 +224,34 @@ TEST_F(ComboListTest, FreeReleasesTheBlockAndMayBeRepeated) {
 }
 
 TEST_F(ComboListTest, FailedGrowthKeepsTheOldListWhole) {
-  ASSERT_EQ(Insert(1.0, "one"), 0);
-  ASSERT_EQ(Insert(2.0, "two"), 0);
+  // Insertions with memory short go on until the block must grow.
+  ASSERT_EQ(Insert(1, "1"), 0);
+  MT_FailAfter(1);
+  int inserted = 1;
+  while (inserted < 64 && Insert(inserted + 1, std::to_string(inserted + 1).c_str()) == 0) {
+    ++inserted;
+  }
+  MT_FailAfter(0);
+  ASSERT_LT(inserted, 64) << "the block never had to grow";
   ComboListData* before = list_;
   const std::size_t blocksBefore = MT_LiveBlocks();
   const std::size_t bytesBefore = MT_LiveBytes();
 
   MT_FailAfter(1);
-  EXPECT_EQ(Insert(3.0, "three"), -1);
+  EXPECT_EQ(Insert(99.0, "refused"), -1);
   MT_FailAfter(0);
 
   EXPECT_EQ(list_, before);
   EXPECT_EQ(MT_LiveBlocks(), blocksBefore);
   EXPECT_EQ(MT_LiveBytes(), bytesBefore);
-  ASSERT_EQ(library_->GetComboListDataCount(&list_), 2);
-  EXPECT_EQ(TextAt(1), "one");
-  EXPECT_EQ(TextAt(2), "two");
+  ASSERT_EQ(library_->GetComboListDataCount(&list_), inserted);
+  for (int position = 1; position <= inserted; ++position) {
+    EXPECT_EQ(TextAt(position), std::to_string(position));
+  }
+  EXPECT_EQ(ValueOf(list_[inserted]), NULLFLOAT);
   // The list goes on growing normally afterwards.
-  ASSERT_EQ(Insert(3.0, "three"), 0);
-  EXPECT_EQ(TextAt(3), "three");
+  ASSERT_EQ(Insert(99.0, "grown"), 0);
+  EXPECT_EQ(TextAt(inserted + 1), "grown");
 }
 
 TEST_F(ComboListTest, FailedFirstAllocationLeavesTheListEmpty) {

@@ -31,6 +31,19 @@ TEST(Program, InfoShowsTitleVersionLocationsAndDemoFamilies) {
   EXPECT_EQ(RunProcess(ProgramDir() + "/Korrin", {"info"}).output, result.output);
 }
 
+// The portal client and the web server are modules that only the database
+// update and "ui" load: a selection starts without them.
+TEST(Program, ASelectionStartsWithoutTheDownloadClientOrTheWebServer) {
+  auto result = RunProcess(ProgramDir() + "/Korrin", {"ahu", "--supply-flow", "150", "--json"},
+                           {{"LD_DEBUG", "libs"}});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  // The loader's report names every library it loads.
+  EXPECT_NE(result.errors.find("libsqlite3"), std::string::npos) << result.errors;
+  for (const char* library : {"libcurl", "httplib", "libKorrinPortal", "libKorrinWebServer"}) {
+    EXPECT_EQ(result.errors.find(library), std::string::npos) << library << " was loaded";
+  }
+}
+
 TEST(Program, HelpVersionAndUnknownCommands) {
   auto help = RunProcess(ProgramDir() + "/Korrin", {"--help"});
   EXPECT_EQ(help.exitCode, 0);
