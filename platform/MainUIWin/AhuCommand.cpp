@@ -3,6 +3,7 @@
 // inputs from the settings store, apply the user's inputs, update the record
 // after every change (rebuilding the lists when they must follow), show the
 // result, save the inputs for the next run and release the record's lists.
+// The run reads the settings file once and commits it once (SettingsBatch).
 #include <unistd.h>
 
 #include <cstddef>
@@ -26,6 +27,7 @@
 #include "MainUIWin/LibrarySession.h"
 #include "MainUIWin/Notices.h"
 #include "MainUIWin/UnitSelection.h"
+#include "UtilityLib/SettingsBatch.h"
 
 namespace {
 
@@ -68,6 +70,8 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
       "(l/s and Pa unless chosen otherwise).",
       &args);
   if (parsed >= 0) return parsed;
+  // Declared first, so that it commits last when the run ends early.
+  SettingsBatch storeBatch;
   const std::string workingDirectory = CurrentDirectory();
   const std::string storedDatabase = ReadStoredLocalDatabase();
   LibrarySession session;
@@ -189,8 +193,10 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
   if (!selection.UnitSelected()) PutOptions(record.get(), options);
 
   session.SetReports(LibrarySession::Reports::kHold);
-  const bool saved = library->DlgVar_SaveToRegistry(record.get(), nullptr) == 0 &&
-                     SaveFrontEndSettings(settings);
+  bool saved = library->DlgVar_SaveToRegistry(record.get(), nullptr) == 0 &&
+               SaveFrontEndSettings(settings);
+  // The saves reach the file here, while their reports are still held.
+  if (storeBatch.Commit(nullptr) != 0) saved = false;
   const std::vector<std::string> reasons = session.TakeHeldReports();
   session.SetReports(LibrarySession::Reports::kShow);
   if (!saved) {

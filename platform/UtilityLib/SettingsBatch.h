@@ -8,7 +8,10 @@
 // commits made meanwhile are kept, as a commit merges into the file as it
 // then is; they are not seen by the batch's reads.
 //
-// One batch per thread at a time.
+// A batch made while another lives on the same thread joins that one: its
+// reads and commits go to the outer batch, and its Commit and its end leave
+// the commit to the outer batch (a command run inside a browser page's pass
+// commits with the page).
 #ifndef KORRIN_UTILITYLIB_SETTINGSBATCH_H_
 #define KORRIN_UTILITYLIB_SETTINGSBATCH_H_
 
@@ -25,8 +28,11 @@ class SettingsBatch {
   // Commits the gathered changes now. 0, or negative when the file could
   // not be written (reported, and *problem says why when given), the
   // changes then dropped. The batch goes on afresh: its next read reads the
-  // file again.
+  // file again. A joined batch commits nothing and returns 0.
   int Commit(std::string* problem);
+
+ private:
+  const bool joined_;  // another batch of this thread was living at construction
 };
 
 #endif  // KORRIN_UTILITYLIB_SETTINGSBATCH_H_

@@ -352,9 +352,12 @@ int CommitSettingsStore(const std::string& path, const SettingsKeys& changes,
 
 }  // namespace korrin_util
 
-SettingsBatch::SettingsBatch() { korrin_util::t_batch = new korrin_util::Batch; }
+SettingsBatch::SettingsBatch() : joined_(korrin_util::t_batch != nullptr) {
+  if (!joined_) korrin_util::t_batch = new korrin_util::Batch;
+}
 
 SettingsBatch::~SettingsBatch() {
+  if (joined_) return;
   Commit(nullptr);
   delete korrin_util::t_batch;
   korrin_util::t_batch = nullptr;
@@ -362,7 +365,7 @@ SettingsBatch::~SettingsBatch() {
 
 int SettingsBatch::Commit(std::string* problem) {
   korrin_util::Batch* batch = korrin_util::t_batch;
-  if (batch == nullptr || batch->pending.empty()) return 0;
+  if (joined_ || batch == nullptr || batch->pending.empty()) return 0;
   korrin_util::SettingsKeys changes, merged;
   changes.swap(batch->pending);
   // From here on the thread works on the file directly.

@@ -185,6 +185,30 @@ TEST_F(SettingsStoreTest, BatchReadsOnceAndCommitsOnceAtItsEnd) {
   }
 }
 
+// A command run inside a page's pass makes its own batch: it joins the
+// page's, so its writes reach the file once, when the page's batch commits.
+TEST_F(SettingsStoreTest, InnerBatchJoinsTheOuterOne) {
+  SettingsBatch outer;
+  auto before = OpenKey();
+  before->WriteText("Outer", "1");
+  ASSERT_EQ(before->Flush(), 0);
+  {
+    SettingsBatch inner;
+    auto reader = OpenKey();
+    EXPECT_EQ(Read(reader.get(), "Outer"), "1") << "the inner batch reads the outer one's writes";
+    reader->WriteText("Inner", "2");
+    ASSERT_EQ(reader->Flush(), 0);
+    EXPECT_EQ(inner.Commit(nullptr), 0);
+    EXPECT_EQ(ReadElsewhere("Inner"), "(missing)") << "the inner batch committed";
+  }
+  EXPECT_EQ(ReadElsewhere("Outer"), "(missing)") << "the inner batch's end committed";
+  EXPECT_EQ(Read(OpenKey().get(), "Inner"), "2") << "the outer batch lost the inner one's writes";
+  std::string problem;
+  ASSERT_EQ(outer.Commit(&problem), 0) << problem;
+  EXPECT_EQ(ReadElsewhere("Outer"), "1");
+  EXPECT_EQ(ReadElsewhere("Inner"), "2");
+}
+
 TEST_F(SettingsStoreTest, ConcurrentProcessesKeepEachOthersValues) {
   const int kChildren = 4;
   const int kRounds = 25;
