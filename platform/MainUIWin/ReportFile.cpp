@@ -190,8 +190,9 @@ class ReportBuilder {
     if (value.is_boolean()) return Text(value == true ? kReportYes : kReportNo);
     const std::string shown = Shown(value);
     for (const auto& keyword : field.keywords) {
+      if (shown != keyword.first) continue;
       const std::string word = keyword.second != 0 ? Text(keyword.second) : "";
-      if (shown == keyword.first) return word.empty() ? shown : word;
+      return word.empty() ? shown : word;
     }
     if (std::strcmp(field.control, "path") == 0) return FileName(shown);
     const std::string unit = UnitOf(member, view);
