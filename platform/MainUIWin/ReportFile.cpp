@@ -13,6 +13,7 @@
 #include "MainUIWin/FrontEndTexts.h"
 #include "MainUIWin/LibraryExport.h"
 #include "MainUIWin/ModelFiles.h"
+#include "MainUIWin/WebDialogs.h"
 #include "ModelLib/DrawLib.h"
 #include "ModelLib/GeometryLib.h"
 #include "OutputLib/ExportDocument.h"
@@ -32,11 +33,14 @@ const int kLastConnectionPoint = 217;
 using output::ReportBlock;
 using output::ReportBlockKind;
 
+// What the report prints for a value --json gives as null.
+const char kNone[] = "–";
+
 // A value of the JSON document as the report prints it: texts as they are,
-// numbers exactly as --json writes them, nothing for null.
+// numbers exactly as --json writes them, kNone for null.
 std::string Shown(const nlohmann::json& value) {
   if (value.is_string()) return value.get<std::string>();
-  if (value.is_null()) return "–";
+  if (value.is_null()) return kNone;
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -73,6 +77,26 @@ std::string FileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool EndsWith(const std::string& text, const char* end) {
+  const std::size_t length = std::strlen(end);
+  return text.size() >= length && text.compare(text.size() - length, length, end) == 0;
+}
+
+// The unit of a number input of the view, for a label that does not name
+// it: an air handling unit's flows, pressures and height in the view's
+// units; a room-side product takes its flows in l/s.
+std::string UnitOf(const std::string& member, const nlohmann::json& view) {
+  const nlohmann::json& units = Member(view, "units");
+  const char* unit = nullptr;
+  if (EndsWith(member, "Flow")) unit = "flow";
+  if (EndsWith(member, "Pressure")) unit = "pressure";
+  if (member == "height") unit = "height";
+  if (unit == nullptr) return "";
+  const nlohmann::json& named = Member(units, unit);
+  if (named.is_string()) return named.get<std::string>();
+  return std::strcmp(unit, "flow") == 0 ? "l/s" : "";
+}
+
 std::string Today() {
   const std::time_t now = std::time(nullptr);
   std::tm local;
@@ -84,17 +108,21 @@ std::string Today() {
 // Builds the blocks in reading order.
 class ReportBuilder {
  public:
-  explicit ReportBuilder(C_BLDll* library) : library_(library) {}
+  // dialog: the page of the command, whose field labels name the inputs.
+  ReportBuilder(C_BLDll* library, const WebDialog* dialog) : library_(library), dialog_(dialog) {}
 
   std::string Text(int number) const { return FrontEndText(library_, number); }
 
   void Heading(int number) { Add(ReportBlockKind::kHeading, Text(number)); }
 
+  // A line without a value says nothing, so it is left out.
   void Lines(const std::vector<std::pair<std::string, std::string>>& lines) {
-    if (lines.empty()) return;
     ReportBlock block;
     block.kind = ReportBlockKind::kLines;
-    block.lines = lines;
+    for (const auto& line : lines) {
+      if (!line.second.empty() && line.second != kNone) block.lines.push_back(line);
+    }
+    if (block.lines.empty()) return;
     blocks_.push_back(block);
   }
 
@@ -135,25 +163,59 @@ class ReportBuilder {
            {Text(kReportProgram), "Korrin " + ProgramVersion(library_)}});
   }
 
-  // A member's name in the report's words where it has some, else the
-  // name --json gives it.
-  std::string Label(const std::string& key) const {
-    static const std::pair<const char*, int> kWords[] = {
-        {"unitType", kReportType}, {"deviceType", kReportType}, {"system", kReportSystem},
-        {"orientation", kReportOrientation}};
-    for (const auto& word : kWords) {
-      if (key == word.first) return Text(word.second);
+  // The field of the dialog's page that shows the view's value or list at
+  // pointer ("/inputs/supplyFlow", "/lists/system"); null for none.
+  const WebField* Field(const std::string& pointer) const {
+    if (dialog_ == nullptr) return nullptr;
+    for (const WebField& field : dialog_->fields) {
+      if (pointer == field.value || pointer == field.list) return &field;
     }
-    return key;
+    return nullptr;
   }
 
-  // The inputs as entered, under the names --json gives them.
+  // A member's name as the page labels its field; the name --json gives
+  // it where the page has no label.
+  std::string Label(const WebField* field, const std::string& member) const {
+    const std::string label = field != nullptr ? Text(field->label) : "";
+    return label.empty() ? member : label;
+  }
+
+  // An input as the page shows it: a keyword in the page's words (the
+  // language's name, not its number), yes or no, a file by its name, a
+  // number as --json writes it with its unit where the label does not name
+  // one; "" for an input not entered.
+  std::string InputValue(const WebField& field, const std::string& member,
+                         const nlohmann::json& value, const nlohmann::json& view) const {
+    if (value.is_null() || value == "") return "";
+    if (value.is_boolean()) return Text(value == true ? kReportYes : kReportNo);
+    const std::string shown = Shown(value);
+    for (const auto& keyword : field.keywords) {
+      if (shown != keyword.first) continue;
+      const std::string word = keyword.second != 0 ? Text(keyword.second) : "";
+      return word.empty() ? shown : word;
+    }
+    if (std::strcmp(field.control, "path") == 0) return FileName(shown);
+    const std::string unit = UnitOf(member, view);
+    if (std::strcmp(field.control, "number") != 0 || unit.empty() ||
+        Label(&field, member).find('(') != std::string::npos) {
+      return shown;
+    }
+    return shown + " " + unit;
+  }
+
+  // The inputs as entered, in the order and under the labels of the
+  // page's fields. Members the page has no field for (whether a switch can
+  // be used) are states of the dialog, not inputs.
   void Inputs(const nlohmann::json& view) {
     Heading(kReportInputs);
     std::vector<std::pair<std::string, std::string>> lines;
     const nlohmann::json& inputs = Member(view, "inputs");
-    for (auto it = inputs.begin(); inputs.is_object() && it != inputs.end(); ++it) {
-      lines.emplace_back(Label(it.key()), Shown(it.value()));
+    const std::string kInputs = "/inputs/";
+    for (const WebField& field : dialog_ != nullptr ? dialog_->fields : std::vector<WebField>()) {
+      if (std::strncmp(field.value, kInputs.c_str(), kInputs.size()) != 0) continue;
+      const std::string member = field.value + kInputs.size();
+      lines.emplace_back(Label(&field, member),
+                         InputValue(field, member, Member(inputs, member.c_str()), view));
     }
     Lines(lines);
   }
@@ -167,7 +229,8 @@ class ReportBuilder {
     for (auto it = lists.begin(); lists.is_object() && it != lists.end(); ++it) {
       for (const nlohmann::json& item : it.value()) {
         if (Member(item, "chosen") == true) {
-          lines.emplace_back(Label(it.key()), Shown(Member(item, "text")));
+          lines.emplace_back(Label(Field("/lists/" + it.key()), it.key()),
+                             Shown(Member(item, "text")));
         }
       }
     }
@@ -322,6 +385,7 @@ class ReportBuilder {
   }
 
   C_BLDll* library_;
+  const WebDialog* dialog_;
   std::vector<ReportBlock> blocks_;
 };
 
@@ -396,8 +460,9 @@ const std::vector<ReportFigure> kNoFigures;
 
 template <class Record>
 int WriteReport(C_BLDll* library, Record* record, bool selected, const nlohmann::json& view,
-                const std::vector<ReportFigure>& figures, bool airHandlingUnit,
+                const std::vector<ReportFigure>& figures, const char* dialog,
                 const std::string& path, const char* command) {
+  const bool airHandlingUnit = std::strcmp(dialog, "ahu") == 0;
   struct Figures {
     ~Figures() {
       for (const ReportFigure& figure : *list) Release(figure.surface);
@@ -429,7 +494,7 @@ int WriteReport(C_BLDll* library, Record* record, bool selected, const nlohmann:
   const std::vector<int> numbers = PointNumbers(document, geometry);
   geom_list_free(&geometry);
 
-  ReportBuilder report(library);
+  ReportBuilder report(library, FindWebDialog(dialog));
   report.Header(view, ItemText(record->ZK_DB_Name));
   report.Inputs(view);
   report.Choices(view, airHandlingUnit);
@@ -477,23 +542,23 @@ bool ParseReportRequest(const Arguments& args, const std::string& workingDirecto
 int WriteReportFile(C_BLDll* library, DlgVar* record, bool selected, const nlohmann::json& view,
                     const std::vector<ReportFigure>& figures, const std::string& path,
                     const char* command) {
-  return WriteReport(library, record, selected, view, figures, true, path, command);
+  return WriteReport(library, record, selected, view, figures, "ahu", path, command);
 }
 
 int WriteReportFile(C_BLDll* library, AirTerminalDeviceDlgVar* record, bool selected,
                     const nlohmann::json& view, const std::vector<ReportFigure>& figures,
                     const std::string& path, const char* command) {
-  return WriteReport(library, record, selected, view, figures, false, path, command);
+  return WriteReport(library, record, selected, view, figures, "atd", path, command);
 }
 
 int WriteReportFile(C_BLDll* library, ConnectionPartDlgVar* record, bool selected,
                     const nlohmann::json& view, const std::vector<ReportFigure>& figures,
                     const std::string& path, const char* command) {
-  return WriteReport(library, record, selected, view, figures, false, path, command);
+  return WriteReport(library, record, selected, view, figures, "cp", path, command);
 }
 
 int WriteReportFile(C_BLDll* library, DistributionBoxDlgVar* record, bool selected,
                     const nlohmann::json& view, const std::vector<ReportFigure>& figures,
                     const std::string& path, const char* command) {
-  return WriteReport(library, record, selected, view, figures, false, path, command);
+  return WriteReport(library, record, selected, view, figures, "box", path, command);
 }

@@ -29,7 +29,8 @@ struct PagePictures;
 
 // One input of a dialog page: the command's option it sets, how the page
 // shows it, the text number of its label, and where the command's JSON
-// holds its value or list.
+// holds its value or list. The printable report names the inputs by the
+// same labels and keywords.
 struct WebField {
   const char* option;   // "supply-flow"
   const char* control;  // "number", "text", "path", "choice", "switch" or "keywords"

@@ -15,6 +15,10 @@ const double kFooterSpace = 28;  // kept free at the foot of each page
 const double kLabelColumn = 170;
 const char kFont[] = "DejaVu Sans";
 const char kMonoFont[] = "DejaVu Sans Mono";
+const double kMonoSize = 7.5;
+// Columns of the monospaced font across the content (an advance of 0.602
+// of the size).
+const std::size_t kMonoColumns = static_cast<std::size_t>(kContentWidth / (0.602 * kMonoSize));
 
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -58,22 +62,20 @@ class Layout {
       case ReportBlockKind::kTable:
         Table(block.rows);
         break;
-      case ReportBlockKind::kText: {
-        // One size for all lines, small enough for the widest to fit.
-        Font(kMonoFont, 7.5, false);
-        double widest = 0;
+      case ReportBlockKind::kText:
+        // Lines wider than the page wrap at a blank (between characters in
+        // a word wider than the page), the rest indented to the line's
+        // value column, so no text is lost at the right edge.
+        Font(kMonoFont, kMonoSize, false);
         for (const auto& row : block.rows) {
-          if (!row.empty()) widest = std::max(widest, TextWidth(row[0]));
-        }
-        const double size = widest > kContentWidth ? 7.5 * kContentWidth / widest : 7.5;
-        Font(kMonoFont, size, false);
-        for (const auto& row : block.rows) {
-          Room(size + 2.5);
-          if (!row.empty()) Show(kMargin, y_ + size, row[0]);
-          y_ += size + 2.5;
+          if (row.empty()) continue;
+          for (const std::string& line : Wrap(row[0], kContentWidth, ContinuationIndent(row[0]))) {
+            Room(kMonoSize + 2.5);
+            Show(kMargin, y_ + kMonoSize, line);
+            y_ += kMonoSize + 2.5;
+          }
         }
         break;
-      }
       case ReportBlockKind::kPicture:
         Picture(block);
         break;
@@ -137,27 +139,63 @@ class Layout {
     cairo_restore(cr_);
   }
 
-  // The words of text in lines no wider than width (a word wider than the
-  // line stands alone on its line).
-  std::vector<std::string> Wrap(const std::string& text, double width) {
+  // text in lines no wider than width, every line after the first
+  // beginning with indent. Lines break at a blank after some text; a word
+  // wider than a line is broken between characters, so every character is
+  // kept, in order. Blanks at a break are dropped.
+  std::vector<std::string> Wrap(const std::string& text, double width,
+                                const std::string& indent = "") {
     std::vector<std::string> lines;
-    std::string line;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-      std::size_t end = text.find(' ', start);
-      if (end == std::string::npos) end = text.size();
-      const std::string word = text.substr(start, end - start);
-      const std::string longer = line.empty() ? word : line + " " + word;
-      if (!line.empty() && TextWidth(longer) > width) {
-        lines.push_back(line);
-        line = word;
-      } else {
-        line = longer;
+    std::string prefix;  // "" on the first line, indent on the others
+    std::size_t begin = 0;
+    while (begin < text.size() || lines.empty()) {
+      // The longest piece from begin that fits, at least one character.
+      std::size_t end = begin;
+      std::size_t lastBlank = std::string::npos;
+      bool seenText = false;
+      while (end < text.size()) {
+        std::size_t next = end + 1;
+        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) {
+          ++next;
+        }
+        if (end > begin && TextWidth(prefix + text.substr(begin, next - begin)) > width) break;
+        if (text[end] == ' ') {
+          if (seenText) lastBlank = end;
+        } else {
+          seenText = true;
+        }
+        end = next;
       }
-      start = end + 1;
+      if (end < text.size() && text[end] != ' ' && lastBlank != std::string::npos) end = lastBlank;
+      std::string piece = text.substr(begin, end - begin);
+      while (!lines.empty() && !piece.empty() && piece.front() == ' ') piece.erase(0, 1);
+      while (!piece.empty() && piece.back() == ' ') piece.pop_back();
+      lines.push_back(prefix + piece);
+      begin = end;
+      while (begin < text.size() && text[begin] == ' ') ++begin;
+      prefix = indent;
     }
-    lines.push_back(line);
     return lines;
+  }
+
+  // The blanks that line a monospaced line's continuation up under its
+  // value: the column after the first run of two or more blanks that
+  // follows its label, else four columns in from the line's own indent;
+  // never more than half the line.
+  static std::string ContinuationIndent(const std::string& line) {
+    const std::size_t leading = std::min(line.find_first_not_of(' '), line.size());
+    std::size_t column = leading + 4;
+    const std::size_t gap = line.find("  ", leading);
+    if (gap != std::string::npos) {
+      const std::size_t value = line.find_first_not_of(' ', gap);
+      if (value != std::string::npos) {
+        column = 0;
+        for (std::size_t i = 0; i < value; ++i) {
+          if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
+        }
+      }
+    }
+    return std::string(std::min(column, kMonoColumns / 2), ' ');
   }
 
   void Line(const std::string& label, const std::string& value) {

@@ -47,6 +47,7 @@ std::string Row(const std::string& label, const nlohmann::json& levels,
 // The text of the PDF in its layout, its page size line and its page count.
 struct PdfReading {
   std::string text;
+  std::string flowing;  // text with its line ends made blanks too, as wrapped lines read
   std::string info;
   int pages = 0;
   int rendered = 0;
@@ -57,6 +58,11 @@ PdfReading ReadPdf(const std::string& pdf, const std::string& dir) {
   const ProcessResult text = RunProcess(KORRIN_PDFTOTEXT_PROGRAM, {"-layout", pdf, "-"});
   EXPECT_EQ(text.exitCode, 0) << text.errors;
   reading.text = OneBlank(text.output);
+  std::string flowing = text.output;
+  for (char& c : flowing) {
+    if (c == '\n' || c == '\f') c = ' ';
+  }
+  reading.flowing = OneBlank(flowing);
   const ProcessResult info = RunProcess(KORRIN_PDFINFO_PROGRAM, {pdf});
   EXPECT_EQ(info.exitCode, 0) << info.errors;
   reading.info = info.output;
@@ -72,11 +78,23 @@ using ReportCommandTest = ProgramFixture;
 
 TEST_F(ReportCommandTest, EveryKindIsAnA4ReportOfWhatTheJsonSays) {
   const std::string dir = MakeTempDir("report-command");
-  const Strings cases[] = {kAhuSelection,
-                           {"atd", "--type", "supply", "--supply-flow", "40"},
-                           {"cp", "--type", "RDA75125"},
-                           {"box", "--type", "RDK 16075/10"}};
-  for (const Strings& arguments : cases) {
+  // Each dialog with inputs as the report names them: the page's label,
+  // the value with its unit, a keyword or a switch in words.
+  const struct {
+    Strings arguments;
+    Strings inputs;
+  } cases[] = {
+      {kAhuSelection,
+       {"Supply flow 150.0 l/s", "Outdoor pressure 50.0 Pa", "Height 0.0 mm", "Flow unit l/s",
+        "Ceiling mounting plate no", "Product database Local file", "Language English"}},
+      {{"atd", "--type", "supply", "--supply-flow", "40"},
+       {"Supply flow 40 l/s", "Orientation Left", "Height of the top (mm) 0"}},
+      {{"cp", "--type", "RDA75125"}, {"Orientation Left", "Language English"}},
+      {{"box", "--type", "RDK 16075/10"},
+       {"F: outlets on the front face yes", "Reduction box no", "Orientation Left"}},
+  };
+  for (const auto& testCase : cases) {
+    const Strings& arguments = testCase.arguments;
     SCOPED_TRACE(arguments[0]);
     const nlohmann::json view = RunJson(arguments);
     const std::string pages = MakeTempDir("report-pages");
@@ -96,10 +114,30 @@ TEST_F(ReportCommandTest, EveryKindIsAnA4ReportOfWhatTheJsonSays) {
     EXPECT_NE(reading.text.find(product), std::string::npos);
     for (const nlohmann::json& line : view["results"]) {
       // The results lines keep their words in order; tabs become blanks.
+      // The box's longest line is wider than the page and wraps.
       std::string words = OneBlank(line.get<std::string>());
       while (!words.empty() && words.front() == ' ') words.erase(0, 1);
       while (!words.empty() && words.back() == ' ') words.pop_back();
-      EXPECT_NE(reading.text.find(words), std::string::npos) << words;
+      EXPECT_NE(reading.flowing.find(words), std::string::npos) << words;
+    }
+    for (const std::string& input : testCase.inputs) {
+      EXPECT_NE(reading.text.find(input), std::string::npos) << input << "\n" << reading.text;
+    }
+    // The database file by its name, never its path on this machine; no
+    // input under its --json name; no label without a value.
+    const std::string database = view["inputs"]["databaseFile"].get<std::string>();
+    const std::string databaseName = database.substr(database.find_last_of('/') + 1);
+    EXPECT_NE(reading.text.find("Database file " + databaseName), std::string::npos);
+    EXPECT_EQ(reading.text.find(database), std::string::npos) << database;
+    for (auto input = view["inputs"].begin(); input != view["inputs"].end(); ++input) {
+      const bool jsonName =
+          input.key().find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos;
+      if (jsonName) {
+        EXPECT_EQ(reading.text.find(input.key()), std::string::npos) << input.key();
+      }
+    }
+    if (view["identity"]["productKey"] == "") {
+      EXPECT_EQ(reading.text.find("Product key"), std::string::npos);
     }
     const nlohmann::json& attenuation = view["attenuation"];
     if (attenuation.is_object()) {

@@ -117,5 +117,32 @@ TEST(ReportWriterTest, BlocksPastTheFootOfAPageGoOnTheNext) {
   EXPECT_NE(reading.text.find("results line 200"), std::string::npos);
 }
 
+// Every character of text but its blanks, in order.
+std::string WithoutBlanks(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c != ' ') out.push_back(c);
+  }
+  return out;
+}
+
+TEST(ReportWriterTest, MonospacedLinesWiderThanThePageWrapAndLoseNothing) {
+  // A results line of a label, a value of many words and one word wider
+  // than the page, which can only be broken between its characters.
+  const std::string words =
+      "RDK 16075/10, Distribution box 160/10 / Verteilerkasten 160/10, Outlets on the front or "
+      "the back face / Abgänge vorn oder hinten, P3 delivered plugged / P3 verschlossen geliefert";
+  std::string word;
+  for (int i = 0; i < 20; ++i) word += "Größe" + std::to_string(i) + "_";
+  ReportBlock text = Block(ReportBlockKind::kText, "");
+  text.rows = {{"     Device          " + words + " " + word + " end"}};
+  const Reading reading = Read({text});
+  // Broken at blanks, the words read in order with one blank between.
+  EXPECT_NE(reading.text.find("Device " + words + " "), std::string::npos) << reading.text;
+  EXPECT_NE(WithoutBlanks(reading.text).find(WithoutBlanks(words + word + "end")),
+            std::string::npos)
+      << reading.text;
+}
+
 }  // namespace
 }  // namespace korrin_test
