@@ -166,6 +166,7 @@ TEST_F(AhuComparisonTest, RefusedComparisonsSaySoAndChangeNothing) {
       {{"ahu", "--sort", "size"}, 2, "give --compare as well"},
       {{"ahu", "--compare", "--unit", "1"}, 2, "--unit acts on one selected unit"},
       {{"ahu", "--compare", "--export", "out.xml"}, 2, "--export acts on one selected unit"},
+      {{"ahu", "--compare", "--report", "out.pdf"}, 2, "--report acts on one selected unit"},
       {{"ahu", "--compare", "--supply-flow", "5000"}, 1,
        "no unit type fits the entered duty and options; there is nothing to compare"},
       {{"ahu", "--compare", "--pre-heater", "steam"}, 1, "--pre-heater 'steam' is not offered"},
