@@ -77,9 +77,9 @@ def alternate(commands, env, rounds):
 def database_sizes():
     """bench/database-sizes.py as a module: it generates the databases."""
     path = os.path.join(SOURCE_DIR, "bench", "database-sizes.py")
-    spec = importlib.util.spec_from_file_location("database_sizes", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("database_sizes", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

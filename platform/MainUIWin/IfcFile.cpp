@@ -7,7 +7,6 @@
 #include "MainUIWin/ExportFile.h"
 #include "MainUIWin/LibraryExport.h"
 #include "OutputLib/IfcWriter.h"
-#include "UtilityLib/ReplaceFile.h"
 
 const FlagDescription kIfcOption = {"ifc", "FILE",
                                     "write the selected product as an IFC4 file for open BIM"};
@@ -38,7 +37,7 @@ int WriteIfc(C_BLDll* library, Record* record, output::IfcProductKind kind, bool
   }
   // The library's export document, the one source of the product's
   // properties, connections and geometry.
-  std::string document, problem;
+  std::string document;
   if (!ReadLibraryExport(library, record, path, command, "IFC file", &document)) {
     return kExitFailure;
   }
@@ -50,11 +49,7 @@ int WriteIfc(C_BLDll* library, Record* record, output::IfcProductKind kind, bool
                  error.c_str());
     return kExitFailure;
   }
-  if (!ReplaceFileContent(path, bytes, &problem)) {
-    std::fprintf(stderr, "%s: the IFC file %s could not be written: %s\n", command, path.c_str(),
-                 problem.c_str());
-    return kExitFailure;
-  }
+  if (!SaveMadeFile(path, bytes, command, "IFC file")) return kExitFailure;
   std::fprintf(stderr, "%s: %s written as IFC to %s\n", command, product.c_str(), path.c_str());
   return kExitOk;
 }

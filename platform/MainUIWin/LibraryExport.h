@@ -1,6 +1,6 @@
 // The library's export of a selection record (slots 7 to 10) and the plain
 // words for each way it can fail, shared by every file the dialog commands
-// write from it: the export file itself and the IFC file made from it.
+// write from it: the export file itself, and the IFC file and the report made from it.
 #ifndef KORRIN_MAINUIWIN_LIBRARYEXPORT_H_
 #define KORRIN_MAINUIWIN_LIBRARYEXPORT_H_
 
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "MainUIWin/DialogView.h"
+#include "UtilityLib/ReplaceFile.h"
 #include "UtilityLib/WholeFile.h"
 #include "korrin/C_BLDll.h"
 #include "win32/TempFile.h"
@@ -77,6 +78,19 @@ bool ReadLibraryExport(C_BLDll* library, Record* record, const std::string& show
                  problem.c_str(), what);
   }
   return exported;
+}
+
+// Saves the bytes of a file made from the export document (what names it:
+// "IFC file", "report") at path, beside the target and renamed over it, so an
+// earlier file stays whole when the save fails. False after the reason on
+// stderr.
+inline bool SaveMadeFile(const std::string& path, const std::string& bytes, const char* command,
+                         const char* what) {
+  std::string problem;
+  if (ReplaceFileContent(path, bytes, &problem)) return true;
+  std::fprintf(stderr, "%s: the %s %s could not be written: %s\n", command, what, path.c_str(),
+               problem.c_str());
+  return false;
 }
 
 #endif  // KORRIN_MAINUIWIN_LIBRARYEXPORT_H_

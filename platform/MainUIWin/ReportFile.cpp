@@ -19,7 +19,6 @@
 #include "OutputLib/ExportDocument.h"
 #include "OutputLib/ExportMesh.h"
 #include "OutputLib/ReportWriter.h"
-#include "UtilityLib/ReplaceFile.h"
 
 const FlagDescription kReportOption = {"report", "FILE.pdf",
                                        "write a printable A4 report of the selection (PDF)"};
@@ -523,11 +522,7 @@ int WriteReport(C_BLDll* library, Record* record, bool selected, const nlohmann:
                  error.c_str());
     return kExitFailure;
   }
-  if (!ReplaceFileContent(path, bytes, &problem)) {
-    std::fprintf(stderr, "%s: the report %s could not be written: %s\n", command, path.c_str(),
-                 problem.c_str());
-    return kExitFailure;
-  }
+  if (!SaveMadeFile(path, bytes, command, "report")) return kExitFailure;
   std::fprintf(stderr, "%s: report of %s written to %s\n", command, product.c_str(), path.c_str());
   return kExitOk;
 }
