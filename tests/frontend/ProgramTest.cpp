@@ -32,14 +32,16 @@ TEST(Program, InfoShowsTitleVersionLocationsAndDemoFamilies) {
 }
 
 // The portal client and the web server are modules that only the database
-// update and "ui" load: a selection starts without them.
-TEST(Program, ASelectionStartsWithoutTheDownloadClientOrTheWebServer) {
+// update and "ui" load, and Cairo is opened only to draw: a selection starts
+// without them.
+TEST(Program, ASelectionStartsWithoutTheDownloadClientTheWebServerOrCairo) {
   auto result = RunProcess(ProgramDir() + "/Korrin", {"ahu", "--supply-flow", "150", "--json"},
                            {{"LD_DEBUG", "libs"}});
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   // The loader's report names every library it loads.
   EXPECT_NE(result.errors.find("libsqlite3"), std::string::npos) << result.errors;
-  for (const char* library : {"libcurl", "httplib", "libKorrinPortal", "libKorrinWebServer"}) {
+  for (const char* library :
+       {"libcurl", "httplib", "libKorrinPortal", "libKorrinWebServer", "libcairo", "libX11"}) {
     EXPECT_EQ(result.errors.find(library), std::string::npos) << library << " was loaded";
   }
 }
