@@ -21,13 +21,15 @@ void Describe(const sockaddr_in& address, std::string& ip, int& port) {
 }  // namespace
 
 WebConnection::WebConnection(int fd, std::string head, std::size_t moreBytes, int seconds)
-    : fd_(fd), buffer_(std::move(head)), moreBytes_(moreBytes),
+    : fd_(fd),
+      buffer_(std::move(head)),
+      moreBytes_(moreBytes),
       deadline_(std::chrono::steady_clock::now() + std::chrono::seconds(seconds)) {}
 
 bool WebConnection::Await(short events) const {
-  const auto until = events == POLLOUT ? std::chrono::steady_clock::now() +
-                                             std::chrono::seconds(kWriteSeconds)
-                                       : deadline_;
+  const auto until = events == POLLOUT
+                         ? std::chrono::steady_clock::now() + std::chrono::seconds(kWriteSeconds)
+                         : deadline_;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         until - std::chrono::steady_clock::now());

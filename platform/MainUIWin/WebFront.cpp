@@ -22,13 +22,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const char kLoopback[] = "127.0.0.1";
+const char kTooLarge[] = "431 Request Header Fields Too Large";
+const char kTooLargeText[] = "The request's headers are too large or too many.\n";
 
 // Where the head ends (after its empty line), or npos while it has not.
 std::size_t HeadEnd(const std::string& head) {
   const std::size_t crlf = head.find("\r\n\r\n");
   const std::size_t lf = head.find("\n\n");
   if (crlf == std::string::npos && lf == std::string::npos) return std::string::npos;
-  return std::min(crlf == std::string::npos ? crlf : crlf + 4, lf == std::string::npos ? lf : lf + 2);
+  return std::min(crlf == std::string::npos ? crlf : crlf + 4,
+                  lf == std::string::npos ? lf : lf + 2);
 }
 
 void Forget(int epoll, int fd) {
@@ -39,14 +42,15 @@ void Forget(int epoll, int fd) {
 }  // namespace
 
 struct WebFront::Waiting {
-  std::string head;      // the bytes received, at most kLargestHead
+  std::string head;  // the bytes received, at most kLargestHead
   Clock::time_point deadline;
-  uint64_t order = 0;    // of acceptance: the oldest is closed first
+  uint64_t order = 0;  // of acceptance: the oldest is closed first
   bool lineAdmitted = false;
 };
 
 WebFront::WebFront(AdmitFunction admit, ServeFunction serve)
-    : admit_(std::move(admit)), serve_(std::move(serve)),
+    : admit_(std::move(admit)),
+      serve_(std::move(serve)),
       wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 WebFront::~WebFront() {
@@ -90,10 +94,8 @@ void WebFront::Stop() {
   }
 }
 
-void WebFront::Refuse(int fd, const char* status) const {
-  const std::string body = std::string(status) == "403 Forbidden"
-                               ? std::string(kAccessRefusal)
-                               : std::string(status) + "\n";
+void WebFront::Refuse(int fd, const char* status, const char* text) const {
+  const std::string body = text;
   const std::string answer = "HTTP/1.1 " + std::string(status) +
                              "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
                              std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
@@ -125,15 +127,17 @@ bool WebFront::Serve() {
   uint64_t accepted = 0;
   bool failed = false;
 
-  const auto drop = [&](std::map<int, Waiting>::iterator at, const char* status) {
-    if (status != nullptr) Refuse(at->first, status);
+  // Closes a waiting connection, after an answer when status is given.
+  const auto drop = [&](std::map<int, Waiting>::iterator at, const char* status, const char* text) {
+    if (status != nullptr) Refuse(at->first, status, text);
     Forget(epoll, at->first);
     waiting.erase(at);
   };
   const auto dropOldest = [&] {
-    drop(std::min_element(waiting.begin(), waiting.end(),
-                          [](const auto& a, const auto& b) { return a.second.order < b.second.order; }),
-         nullptr);
+    drop(std::min_element(
+             waiting.begin(), waiting.end(),
+             [](const auto& a, const auto& b) { return a.second.order < b.second.order; }),
+         nullptr, nullptr);
   };
   const auto acceptAll = [&] {
     for (;;) {
@@ -172,22 +176,22 @@ bool WebFront::Serve() {
       const ssize_t got = room == 0 ? 0 : recv(at->first, buffer, room, 0);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-      if (got <= 0 && room != 0) return drop(at, nullptr);  // closed or failed
+      if (got <= 0 && room != 0) return drop(at, nullptr, nullptr);  // closed or failed
       entry.head.append(buffer, static_cast<std::size_t>(got));
       const std::size_t lineEnd = entry.head.find('\n');
       if (!entry.lineAdmitted && lineEnd != std::string::npos) {
         std::string line = entry.head.substr(0, lineEnd);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!admit_(line)) return drop(at, "403 Forbidden");
+        if (!admit_(line)) return drop(at, "403 Forbidden", kAccessRefusal);
         entry.lineAdmitted = true;
       }
       const std::size_t end = HeadEnd(entry.head);
       if (end == std::string::npos) {
-        if (entry.head.size() >= kLargestHead) return drop(at, "431 Request Header Fields Too Large");
+        if (entry.head.size() >= kLargestHead) return drop(at, kTooLarge, kTooLargeText);
         continue;
       }
       if (std::count(entry.head.begin(), entry.head.begin() + end, '\n') > kMostHeaderLines + 2) {
-        return drop(at, "431 Request Header Fields Too Large");
+        return drop(at, kTooLarge, kTooLargeText);
       }
       // Complete and admitted: a worker serves it.
       const int fd = at->first;
@@ -206,7 +210,8 @@ bool WebFront::Serve() {
     const Clock::time_point now = Clock::now();
     int timeout = -1;
     for (const auto& entry : waiting) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(entry.second.deadline - now);
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(entry.second.deadline - now);
       const int milliseconds = static_cast<int>(std::max<int64_t>(0, left.count() + 1));
       timeout = timeout < 0 ? milliseconds : std::min(timeout, milliseconds);
     }
@@ -228,7 +233,8 @@ bool WebFront::Serve() {
     const Clock::time_point later = Clock::now();
     for (auto at = waiting.begin(); at != waiting.end();) {
       const auto next = std::next(at);
-      if (at->second.deadline <= later) drop(at, "408 Request Timeout");
+      if (at->second.deadline <= later)
+        drop(at, "408 Request Timeout", "The request did not arrive in time.\n");
       at = next;
     }
   }

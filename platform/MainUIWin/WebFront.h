@@ -54,7 +54,9 @@ class WebFront {
 
  private:
   struct Waiting;
-  void Refuse(int fd, const char* status) const;
+  // Answers status ("403 Forbidden") with text and ends the sending side,
+  // never waiting on the client.
+  void Refuse(int fd, const char* status, const char* text) const;
 
   AdmitFunction admit_;
   ServeFunction serve_;

@@ -67,7 +67,8 @@ class EndWatch {
       if (server_ != nullptr) server_->Stop();
       if (!done_.wait_for(lock, std::chrono::seconds(kEndGraceSeconds),
                           [this] { return finished_; })) {
-        std::fprintf(stderr, "%s: a request did not end within %d s of the signal; ending without it\n",
+        std::fprintf(stderr,
+                     "%s: a request did not end within %d s of the signal; ending without it\n",
                      kPrefix, kEndGraceSeconds);
         std::error_code ignored;
         std::filesystem::remove_all(*serving_->workDirectory, ignored);

@@ -35,7 +35,8 @@ bool UiServer::Start(const std::vector<std::pair<std::string, std::string>>& env
     setenv("TMPDIR", workDirectory.c_str(), 1);
     const std::string program = ProgramDir() + "/Korrin";
     std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>("ui")};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(127);

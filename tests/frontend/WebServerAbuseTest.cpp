@@ -14,8 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <future>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <set>
 #include <string>
@@ -84,8 +84,7 @@ class DripFeed {
         if (ended[i]) continue;
         pollfd answer = {fds_[i], POLLIN, 0};
         const char byte = text_[sent % text_.size()];
-        if (fds_[i] < 0 || poll(&answer, 1, 0) != 0 ||
-            send(fds_[i], &byte, 1, MSG_NOSIGNAL) != 1) {
+        if (fds_[i] < 0 || poll(&answer, 1, 0) != 0 || send(fds_[i], &byte, 1, MSG_NOSIGNAL) != 1) {
           ended[i] = true;
           --open_;
         }
@@ -159,8 +158,8 @@ class WebServerAbuseTest : public ProgramFixture {
   // The token's request line for address (after "/<token>/") with a Host
   // header of this server.
   std::string RequestHead(const std::string& method, const std::string& address) const {
-    return method + " " + server_.base() + address + " HTTP/1.1\r\nHost: 127.0.0.1:" +
-           std::to_string(server_.port()) + "\r\n";
+    return method + " " + server_.base() + address +
+           " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server_.port()) + "\r\n";
   }
 
   // The private directories in the test's temporary directory.
@@ -236,8 +235,9 @@ TEST_F(WebServerAbuseTest, FloodsOfHeadersOrOfAChunkedBodyAreRefusedWithoutGrowi
     headerLines += "X-Flood-" + std::to_string(i) + ": " + std::string(100, 'a') + "\r\n";
   }
   const std::string chunk = "100000\r\n" + std::string(0x100000, ' ') + "\r\n";
-  const std::string wrong = "GET /" + std::string(32, '0') + "/ HTTP/1.1\r\nHost: 127.0.0.1:" +
-                            std::to_string(server_.port()) + "\r\n";
+  const std::string wrong = "GET /" + std::string(32, '0') +
+                            "/ HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server_.port()) +
+                            "\r\n";
   const struct {
     const char* what;
     std::string head;
