@@ -220,6 +220,8 @@ void SetDatabaseDownloadProgress(DownloadProgressFunction progress, void* contex
   g_downloadProgressContext = context;
 }
 
+void CancelDatabaseDownloads() { CancelDownloads(); }
+
 bool C_BLDll2::CheckDatabaseHeader(int16_t database, const char* expected) {
   if (expected == nullptr) {
     KORRIN_ERROR("expected == NULL", kSource, kHeaderFunction);

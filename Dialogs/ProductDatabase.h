@@ -69,4 +69,9 @@ void RemoveAbandonedDatabaseDownloads();
 // null removes it. Install it before the update, not during one.
 void SetDatabaseDownloadProgress(DownloadProgressFunction progress, void* context);
 
+// Ends the portal downloads running for an update or a pass within about a
+// second, and makes every later one fail at once, as cut ones fail: the
+// database in use stays. For a program that is ending; it cannot be undone.
+void CancelDatabaseDownloads();
+
 #endif  // KORRIN_DIALOGS_PRODUCTDATABASE_H_

@@ -3,7 +3,8 @@
 // its access token, and serves until it is interrupted (Ctrl+C) or told to
 // end (SIGTERM). It makes one library object, which every dialog page's
 // passes share, and a private directory for the pictures and exports it
-// hands to the pages, removed when it ends.
+// hands to the pages (UiWorkDirectory.h), removed when it ends; a start
+// removes those of servers that were killed.
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -22,11 +23,11 @@
 #include "MainUIWin/LibrarySession.h"
 #include "MainUIWin/Notices.h"
 #include "MainUIWin/Quantities.h"
+#include "MainUIWin/UiWorkDirectory.h"
 #include "MainUIWin/WebAccess.h"
 #include "MainUIWin/WebDialogs.h"
 #include "MainUIWin/WebServerModule.h"
 #include "UtilityLib/ProgramModule.h"
-#include "win32/TempFile.h"
 #include "win32/Win32.h"
 
 namespace {
@@ -68,7 +69,7 @@ int RunUiCommand(const std::vector<std::string>& arguments) {
         "Serves the four dialogs as web pages on this computer (127.0.0.1 only) and\n"
         "prints the address to open, which carries an access token; requests without\n"
         "it are refused. The pages share the settings store with the command line.\n"
-        "Ctrl+C ends the program.\n\nOptions:\n");
+        "Ctrl+C or SIGTERM ends the program.\n\nOptions:\n");
     PrintOptions(UiOptions());
     return kExitOk;
   }
@@ -91,8 +92,11 @@ int RunUiCommand(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "%s: the system's random source cannot be read\n", kPrefix);
     return kExitFailure;
   }
-  // A private directory for the passes' pictures and exports.
-  const std::string workDirectory = CreateTemporaryDirectory("KorrinUi.");
+  // A private directory for the passes' pictures and exports, after those
+  // that killed servers left.
+  RemoveAbandonedUiWorkDirectories();
+  int workLock = -1;
+  const std::string workDirectory = CreateUiWorkDirectory(&workLock);
   if (workDirectory.empty()) {
     std::fprintf(stderr, "%s: cannot make a private directory in %s: %s\n", kPrefix,
                  TemporaryDirectory().c_str(), std::strerror(errno));
@@ -137,5 +141,6 @@ int RunUiCommand(const std::vector<std::string>& arguments) {
   pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
   std::error_code ignored;
   std::filesystem::remove_all(workDirectory, ignored);
+  close(workLock);
   return status;
 }

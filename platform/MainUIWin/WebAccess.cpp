@@ -36,6 +36,18 @@ bool StripAccessToken(const std::string& path, const std::string& token, std::st
   return true;
 }
 
+bool RequestLineHasAccessToken(const std::string& line, const std::string& token) {
+  const std::size_t start = line.find(' ');
+  if (start == std::string::npos) return false;
+  const std::size_t end = line.find_first_of(" ?#", start + 1);
+  if (end == std::string::npos) return false;
+  std::string rest;
+  return StripAccessToken(line.substr(start + 1, end - start - 1), token, &rest);
+}
+
+const char kAccessRefusal[] =
+    "Forbidden: open the address with the access token that 'Korrin ui' printed.\n";
+
 bool IsOwnHost(const std::string& host, int port) {
   const std::string suffix = ":" + std::to_string(port);
   return host == "127.0.0.1" + suffix || host == "localhost" + suffix;

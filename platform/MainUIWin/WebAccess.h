@@ -18,6 +18,14 @@ std::string MakeAccessToken();
 // was right.
 bool StripAccessToken(const std::string& path, const std::string& token, std::string* rest);
 
+// Whether a request line ("GET /<token>/path?query HTTP/1.1", without its
+// line end) asks for an address under the token, so that the rest of the
+// request may be read. The method and version are left to the server.
+bool RequestLineHasAccessToken(const std::string& line, const std::string& token);
+
+// The text of the answer to a request without the token.
+extern const char kAccessRefusal[];
+
 // True when a request's Host header names this server as the printed
 // address does (127.0.0.1 or localhost, with its port). Pages of other
 // sites that a name server points at the loopback address send their own

@@ -3,8 +3,6 @@
 #include <httplib.h>
 
 #include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -13,13 +11,20 @@
 #include "MainUIWin/CapturedRun.h"
 #include "MainUIWin/DownloadProgress.h"
 #include "MainUIWin/WebAccess.h"
+#include "MainUIWin/WebConnection.h"
 #include "MainUIWin/WebDialogs.h"
+#include "MainUIWin/WebFront.h"
 #include "UtilityLib/WholeFile.h"
 
 namespace {
 
 const char kJson[] = "application/json; charset=utf-8";
 const std::size_t kLargestRequest = 64 * 1024;
+// What a body may take on the wire beyond kLargestRequest: the framing of a
+// chunked one.
+const std::size_t kBodyFraming = 16 * 1024;
+// The time an admitted request has for its body.
+const int kBodySeconds = 10;
 const std::size_t kLargestPageFile = 1024 * 1024;
 
 // The pages and what they load: served by name only, never by a path taken
@@ -71,17 +76,32 @@ std::vector<std::string> Segments(const std::string& path) {
   return parts;
 }
 
+// cpp-httplib's server, answering the requests the front hands over rather
+// than accepting connections itself.
+class RequestServer : public httplib::Server {
+ public:
+  void ServeConnection(WebConnection* connection) {
+    bool closed = false;
+    process_request(*connection, true, closed, [](httplib::Request&) {});
+  }
+};
+
 }  // namespace
 
 struct WebServer::State {
   State(C_BLDll* library, const std::string& pages, const std::string& work,
         const std::string& accessToken)
-      : pageDirectory(pages), token(accessToken), driver(library, work) {}
+      : pageDirectory(pages), token(accessToken), driver(library, work),
+        front([this](const std::string& line) { return RequestLineHasAccessToken(line, token); },
+              [this](int fd, const std::string& head) {
+                WebConnection connection(fd, head, kLargestRequest + kBodyFraming, kBodySeconds);
+                server.ServeConnection(&connection);
+              }) {}
 
   std::string pageDirectory;
   std::string token;
   int port = -1;
-  httplib::Server server;
+  RequestServer server;
 
   // One command at a time drives the library and owns stdout and stderr.
   std::mutex library;
@@ -99,6 +119,8 @@ struct WebServer::State {
   int updateStatus = 0;
   std::vector<std::string> updateMessages;
   std::thread updater;
+  // Declared last: its workers use everything above.
+  WebFront front;
 
   void Route();
   void ServePage(const std::string& rest, httplib::Response& response) const;
@@ -147,9 +169,7 @@ void WebServer::State::Route() {
       return httplib::Server::HandlerResponse::Unhandled;
     }
     response.status = 403;
-    response.set_content(
-        "Forbidden: open the address with the access token that 'Korrin ui' printed.\n",
-        "text/plain; charset=utf-8");
+    response.set_content(kAccessRefusal, "text/plain; charset=utf-8");
     return httplib::Server::HandlerResponse::Handled;
   });
   const auto dispatch = [this](const httplib::Request& request, httplib::Response& response) {
@@ -340,18 +360,7 @@ WebServer::~WebServer() {
 }
 
 int WebServer::Bind(int port, std::string* error) {
-  const char kLoopback[] = "127.0.0.1";
-  errno = 0;
-  if (port == 0) {
-    state_->port = state_->server.bind_to_any_port(kLoopback);
-  } else {
-    state_->port = state_->server.bind_to_port(kLoopback, port) ? port : -1;
-  }
-  if (state_->port <= 0) {
-    *error = "cannot listen on " + std::string(kLoopback) + ":" + std::to_string(port) +
-             (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
-    state_->port = -1;
-  }
+  state_->port = state_->front.Bind(port, error);
   return state_->port;
 }
 
@@ -359,6 +368,6 @@ void WebServer::SetStartNotices(const std::vector<std::string>& notices) {
   state_->driver.SetStartNotices(notices);
 }
 
-bool WebServer::Serve() { return state_->server.listen_after_bind(); }
+bool WebServer::Serve() { return state_->front.Serve(); }
 
-void WebServer::Stop() { state_->server.stop(); }
+void WebServer::Stop() { state_->front.Stop(); }

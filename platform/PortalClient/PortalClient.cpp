@@ -50,6 +50,11 @@ size_t ReceiveBytes(char* data, size_t size, size_t count, void* user) {
 int ReportProgress(void* user, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t,
                    curl_off_t) {
   auto* transfer = static_cast<DownloadTransfer*>(user);
+  // A nonzero answer makes libcurl end the transfer as failed.
+  if (transfer->cancelled != nullptr && *transfer->cancelled) {
+    transfer->sinkFailure = kDownloadCancelled;
+    return 1;
+  }
   const DownloadOptions* options = transfer->options;
   if (options == nullptr || options->progress == nullptr) return 0;
   const int64_t total = downloadTotal > 0 ? static_cast<int64_t>(downloadTotal) : -1;

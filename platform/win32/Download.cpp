@@ -22,9 +22,17 @@ void SetError(const DownloadOptions* options, const std::string& text) {
   if (options != nullptr && options->error != nullptr) *options->error = text;
 }
 
+// Set by CancelDownloads, for the life of the process.
+std::atomic<bool> g_cancelled{false};
+
 // Runs the transfer in the portal client module, loaded by the first
 // transfer of the process.
 int Fetch(const char* url, DownloadTransfer* transfer) {
+  transfer->cancelled = &g_cancelled;
+  if (g_cancelled) {
+    SetError(transfer->options, kDownloadCancelled);
+    return kDownloadFailed;
+  }
   static std::string loadError;
   static const PortalFetchFunction fetch = reinterpret_cast<PortalFetchFunction>(
       ProgramModuleSymbol(kPortalClientModule, kPortalClientFetch, &loadError));
@@ -38,6 +46,8 @@ int Fetch(const char* url, DownloadTransfer* transfer) {
 bool IsEmpty(const char* text) { return text == nullptr || text[0] == '\0'; }
 
 }  // namespace
+
+void CancelDownloads() { g_cancelled = true; }
 
 int DownloadUrlToFile(const char* url, const char* fileName, const DownloadOptions* options) {
   if (IsEmpty(url) || IsEmpty(fileName)) {

@@ -67,6 +67,11 @@ int DownloadUrlToFile(const char* url, const char* fileName,
 int DownloadUrlToStorage(const char* url, StorageIO* storage,
                          const DownloadOptions* options = nullptr);
 
+// Makes every running transfer of the process fail within about a second,
+// and every later one at once, as a cut transfer fails ("the transfer was
+// cancelled"): the program is ending. It cannot be undone.
+void CancelDownloads();
+
 // Appended to a download's file name while its bytes arrive.
 extern const char kPartialDownloadSuffix[];
 

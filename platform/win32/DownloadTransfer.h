@@ -6,6 +6,7 @@
 #ifndef KORRIN_WIN32_DOWNLOADTRANSFER_H_
 #define KORRIN_WIN32_DOWNLOADTRANSFER_H_
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -22,7 +23,12 @@ struct DownloadTransfer {
   const DownloadOptions* options = nullptr;
   int64_t reportedReceived = -1;   // last progress reported
   int64_t reportedTotal = -2;
+  // Set by CancelDownloads: the transfer ends at once as a failed one.
+  const std::atomic<bool>* cancelled = nullptr;
 };
+
+// The failure text of a cancelled transfer.
+const char kDownloadCancelled[] = "the transfer was cancelled";
 
 // The portal client module's file and its one entry.
 const char kPortalClientModule[] = "libKorrinPortal.so";

@@ -22,74 +22,12 @@
 #include <vector>
 
 #include "frontend/ProgramFixture.h"
+#include "frontend/UiServer.h"
 #include "support/TestEnvironment.h"
 #include "support/TestPortal.h"
 
 namespace korrin_test {
 namespace {
-
-// The program serving the dialogs, as a child process of the test.
-class UiServer {
- public:
-  // Starts "Korrin ui" with the environment; false when it prints no
-  // address within ten seconds.
-  bool Start(const std::vector<std::pair<std::string, std::string>>& environment,
-             const std::string& workDirectory) {
-    int out[2];
-    if (pipe(out) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      for (const auto& variable : environment) {
-        setenv(variable.first.c_str(), variable.second.c_str(), 1);
-      }
-      setenv("TMPDIR", workDirectory.c_str(), 1);
-      const std::string program = ProgramDir() + "/Korrin";
-      execl(program.c_str(), program.c_str(), "ui", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    std::string line;
-    pollfd wait = {out[0], POLLIN, 0};
-    while (line.find('\n') == std::string::npos && poll(&wait, 1, 10000) > 0) {
-      char buffer[256];
-      const ssize_t got = read(out[0], buffer, sizeof(buffer));
-      if (got <= 0) break;
-      line.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(out[0]);
-    // "Korrin: the dialogs are at http://127.0.0.1:<port>/<token>/"
-    const std::string lead = "http://127.0.0.1:";
-    const std::size_t at = line.find(lead);
-    if (at == std::string::npos) return false;
-    const std::size_t slash = line.find('/', at + lead.size());
-    port_ = std::atoi(line.substr(at + lead.size(), slash - at - lead.size()).c_str());
-    base_ = line.substr(slash, line.find('\n', slash) - slash);
-    return port_ > 0;
-  }
-
-  // Ends it as Ctrl+C does; its exit code.
-  int Stop() {
-    if (pid_ <= 0) return -1;
-    kill(pid_, SIGINT);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  ~UiServer() { Stop(); }
-
-  int port() const { return port_; }
-  // "/<token>/"
-  const std::string& base() const { return base_; }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-  std::string base_;
-};
 
 class WebServerTest : public ProgramFixture {
  protected:
