@@ -70,14 +70,23 @@ class UiServer {
     return port_ > 0;
   }
 
-  // Ends it as Ctrl+C does; its exit code.
+  // Ends it as Ctrl+C does; its exit code. One that has not ended after
+  // 30 seconds is killed (-1), so that it never outlives the test.
   int Stop() {
     if (pid_ <= 0) return -1;
     kill(pid_, SIGINT);
     int status = 0;
-    waitpid(pid_, &status, 0);
+    for (int waited = 0; waitpid(pid_, &status, WNOHANG) == 0; ++waited) {
+      if (waited == 3000) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+        status = -1;
+        break;
+      }
+      usleep(10000);
+    }
     pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   ~UiServer() { Stop(); }
 
