@@ -50,7 +50,7 @@ bool C_BLDll2::ReadDuctworkSystems(DuctworkSystemList* systems, const char* path
   // systems, which is no reason to bother the user with a message.
   try {
     xml::Document document;
-    document.LoadFile(path);
+    document.LoadFile(path, kMaxDuctworkFileBytes);
     const xml::Element root = document.FirstChildElement();
     for (const xml::Element& element : root.ChildElements("DuctworkSystem")) {
       const std::vector<xml::Attribute> attributes = element.Attributes();

@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "UtilityLib/ReplaceFile.h"
+#include "UtilityLib/WholeFile.h"
 
 namespace xml {
 
@@ -134,18 +135,6 @@ void CheckNesting(const std::string& text, const std::string& what) {
     throw Exception(what + ": elements nest deeper than " + std::to_string(kMaxNestingDepth) +
                     " levels");
   }
-}
-
-// Reads the whole file; throws when it cannot be opened or read.
-std::string ReadWholeFile(FILE* file, const std::string& path) {
-  std::string bytes;
-  char block[16384];
-  std::size_t got;
-  while ((got = std::fread(block, 1, sizeof(block), file)) > 0) bytes.append(block, got);
-  if (std::ferror(file)) {
-    throw Exception("Cannot read XML file '" + path + "': " + std::strerror(errno));
-  }
-  return bytes;
 }
 
 // The text with every line end made a single line feed, as the XML rules
@@ -270,19 +259,11 @@ Document::Document() : document_(new TiXmlDocument) {}
 
 Document::~Document() = default;
 
-void Document::LoadFile(const std::string& path) {
+void Document::LoadFile(const std::string& path, std::size_t maxSize) {
   document_->Clear();
   const std::string what = "Cannot load XML file '" + path + "'";
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) throw Exception(what + ": " + std::strerror(errno));
-  std::string text;
-  try {
-    text = ReadWholeFile(file, path);
-  } catch (...) {
-    std::fclose(file);
-    throw;
-  }
-  std::fclose(file);
+  std::string text, problem;
+  if (!ReadWholeRegularFile(path, maxSize, &text, &problem)) throw Exception(what + ": " + problem);
   ParseText(WithLineFeeds(text), what);
 }
 

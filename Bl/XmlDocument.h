@@ -102,11 +102,16 @@ class Document {
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
 
+  // The largest file LoadFile reads unless told otherwise (bytes).
+  static constexpr std::size_t kMaxXmlFileBytes = 64u * 1024 * 1024;
+
   // Replaces the content by the XML file at path, read with TinyXML's
   // default encoding detection (UTF-8 when the file says so or starts with
   // its byte order mark, else bytes as they are). Throws when the file
-  // cannot be read or is not well-formed; the document is then empty.
-  void LoadFile(const std::string& path);
+  // cannot be read, is not a regular file (a device or a pipe is refused
+  // before any read), is larger than maxSize bytes or is not well-formed;
+  // the document is then empty.
+  void LoadFile(const std::string& path, std::size_t maxSize = kMaxXmlFileBytes);
   // Replaces the content by the XML text. Throws as LoadFile does.
   void Parse(const std::string& text);
 

@@ -4,7 +4,10 @@
 // 1 refused, 2 usage. Each run starts from an empty settings store, and the
 // update portal is an address on the loopback interface where nothing
 // listens, so that no run depends on an earlier one or on the network.
-// Output goes nowhere: run with -close_fd_mask=3.
+// The commands that do not end by themselves or that exist to reach the
+// portal ("ui" serves until it is stopped, "update-database" downloads) are
+// left out: every input must end, and end quickly. Output goes nowhere:
+// run with -close_fd_mask=3.
 #include <unistd.h>
 
 #include <cstddef>
@@ -14,9 +17,19 @@
 
 #include "FuzzSupport.h"
 #include "MainUIWin/MainUIWin.h"
+#include "win32/CommandLine.h"
 
 namespace {
+
 std::string g_settings;
+
+// True for a command line whose command serves or downloads instead of
+// ending by itself (see above); the program reads its command the same way.
+bool ServesOrDownloads(const char* commandLine) {
+  const std::vector<std::string> arguments = SplitCommandLine(commandLine);
+  return !arguments.empty() && (arguments[0] == "ui" || arguments[0] == "update-database");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -29,6 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> commandLine(data, data + size);
   commandLine.push_back('\0');
+  if (ServesOrDownloads(commandLine.data())) return 0;
   unlink(g_settings.c_str());
   const int result = mainWinMain(nullptr, nullptr, commandLine.data(), 10);
   korrin_fuzz::Require(result == 0 || result == 1 || result == 2, "a documented exit code");

@@ -7,6 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
+// The largest ductwork system file that is read (bytes): the CAD
+// project's file is far smaller, and a larger one is refused before it is
+// read, like a path that is not a regular file.
+const std::size_t kMaxDuctworkFileBytes = 64u * 1024 * 1024;
+
 #pragma pack(push, 1)
 
 // One ductwork system (136 bytes).

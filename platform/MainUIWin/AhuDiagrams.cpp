@@ -2,7 +2,6 @@
 
 #include <strings.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +15,8 @@
 #include "MainUIWin/Quantities.h"
 #include "UtilityLib/Drawing.h"
 #include "UtilityLib/ImageTarget.h"
+#include "UtilityLib/ReplaceFile.h"
 #include "win32/DeviceContext.h"
-#include "win32/TempFile.h"
 
 const FlagDescription kFanDiagramOption = {
     "fan-diagram", "FILE", "draw the selected unit's fan diagram (.png, .svg or .pdf)"};
@@ -112,27 +111,20 @@ std::string DrawingProblem(int result, bool fan, const std::string& id) {
 }
 
 // Draws one diagram into path, or as SVG into *bytes when bytes is given;
-// false (reported) when it was not delivered. The picture goes to a new
-// file beside path, which replaces path only when the diagram was drawn: a
-// diagram that cannot be drawn leaves no empty picture behind, and the file
-// that was there stays.
+// false (reported) when it was not delivered. The picture is drawn in
+// memory and saved only when it was drawn, through the one saving helper: a
+// diagram that cannot be drawn leaves no empty picture behind, the file that
+// was there stays, and a path that is not a regular file is refused.
 bool DrawOne(C_BLDll* library, const DlgVar* record, const DiagramRequest& request,
              const SelectedPoint& point, const DiagramPresentation& presentation, bool fan,
              const std::string& path, std::string* bytes) {
   const char* what = fan ? "fan diagram" : "sound diagram";
-  std::string drawing;
-  ImageTarget target = ImageTargetForMemory(kImageFormatSvg);
+  ImageFormat format = kImageFormatSvg;
   if (bytes == nullptr) {
-    drawing = CreateExclusiveFile(path.substr(0, path.rfind('/')), ".diagram-");
-    if (drawing.empty()) {
-      std::fprintf(stderr, "Korrin ahu: the %s could not be written to %s: %s\n", what,
-                   path.c_str(), std::strerror(errno));
-      return false;
-    }
-    ImageFormat format = kImageFormatPng;
+    format = kImageFormatPng;
     FormatOf(path, &format);
-    target = ImageTargetForFile(drawing.c_str(), format);
   }
+  ImageTarget target = ImageTargetForMemory(format);
   const std::string classId = ItemText(record->ClassID), id = ItemText(record->ID);
   const int result =
       fan ? KorrinDrawFanDiagramAt(library, nullptr, &target, 0, 0, request.width, request.height,
@@ -140,29 +132,25 @@ bool DrawOne(C_BLDll* library, const DlgVar* record, const DiagramRequest& reque
           : KorrinDrawSoundDiagramAt(library, nullptr, &target, 0, 0, request.width, request.height,
                                      classId.c_str(), id.c_str(), point, &presentation);
   const std::string problem = DrawingProblem(result, fan, id);
-  if (bytes != nullptr) {
-    if (problem.empty() && target.result == kImageDelivered) {
-      bytes->assign(reinterpret_cast<const char*>(target.bytes), target.size);
-    } else {
-      std::fprintf(stderr, "Korrin ahu: no %s was drawn: %s\n", what,
-                   problem.empty() ? "it could not be encoded" : problem.c_str());
-    }
-    FreeImageTargetBytes(&target);
-    return !bytes->empty();
+  std::string drawn;
+  if (problem.empty() && target.result == kImageDelivered) {
+    drawn.assign(reinterpret_cast<const char*>(target.bytes), target.size);
   }
-  if (!problem.empty()) {
-    std::remove(drawing.c_str());
-    std::fprintf(stderr, "Korrin ahu: no %s was written: %s\n", what, problem.c_str());
+  FreeImageTargetBytes(&target);
+  if (drawn.empty()) {
+    std::fprintf(stderr, "Korrin ahu: no %s was %s: %s\n", what,
+                 bytes != nullptr ? "drawn" : "written",
+                 problem.empty() ? "it could not be encoded" : problem.c_str());
     return false;
   }
-  int failure = target.result != kImageDelivered ? target.errorNumber : 0;
-  if (target.result == kImageDelivered && std::rename(drawing.c_str(), path.c_str()) != 0) {
-    failure = errno;
+  if (bytes != nullptr) {
+    bytes->swap(drawn);
+    return true;
   }
-  if (target.result != kImageDelivered || failure != 0) {
-    std::remove(drawing.c_str());
-    std::fprintf(stderr, "Korrin ahu: the %s could not be written to %s%s%s\n", what, path.c_str(),
-                 failure != 0 ? ": " : "", failure != 0 ? std::strerror(failure) : "");
+  std::string failure;
+  if (!ReplaceFileContent(path, drawn, &failure)) {
+    std::fprintf(stderr, "Korrin ahu: the %s could not be written to %s: %s\n", what,
+                 path.c_str(), failure.c_str());
     return false;
   }
   std::fprintf(stderr, "Korrin ahu: %s of %s written to %s\n", what, id.c_str(), path.c_str());

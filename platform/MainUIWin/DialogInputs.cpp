@@ -163,10 +163,16 @@ bool ApplyRecordOptions(const Arguments& args, const std::string& workingDirecto
     }
     *fields.source = route == "local" ? 1.0f : 2.0f;
   }
-  if (args.Has("ductwork-file") &&
-      !SetPathField("ductwork-file", AbsolutePath(args.Value("ductwork-file"), workingDirectory),
-                    fields.ductworkFile, 520, error)) {
-    return false;
+  if (args.Has("ductwork-file")) {
+    const std::string path = AbsolutePath(args.Value("ductwork-file"), workingDirectory);
+    // Refused before anything reads it, so a device or a pipe can neither
+    // hold the run up nor be kept for the next one.
+    const std::string refused = RefusedDuctworkFileProblem(path);
+    if (!refused.empty()) {
+      *error = "--ductwork-file: " + path + " " + refused + "; nothing was saved";
+      return false;
+    }
+    if (!SetPathField("ductwork-file", path, fields.ductworkFile, 520, error)) return false;
   }
   if (args.Has("language")) {
     const std::string text = args.Value("language");

@@ -65,7 +65,9 @@ struct RecordOptionFields {
 };
 // --database-file (the local file, which it chooses), --database (local or
 // portal), --ductwork-file and --language (a whole number). Relative paths
-// are taken from workingDirectory.
+// are taken from workingDirectory. A ductwork file that exists but is not a
+// regular file of at most kMaxDuctworkFileBytes is refused (*error), before
+// it is read and before it reaches the record.
 bool ApplyRecordOptions(const Arguments& args, const std::string& workingDirectory,
                         const RecordOptionFields& fields, std::string* error);
 

@@ -1,14 +1,19 @@
 #include "MainUIWin/FrontEndSettings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "UtilityLib/PRegistryApp.h"
 #include "UtilityLib/SettingsStore.h"
+#include "UtilityLib/WholeFile.h"
+#include "korrin/DuctworkSystem.h"
 
 const char kDuctworkFileSetting[] = "DuctworkSystemFile";
 const char kUnitFamilySetting[] = "AHUUnitFamily";
@@ -48,10 +53,20 @@ std::string UnreadableFileProblem(const std::string& path) {
   struct stat status;
   if (stat(path.c_str(), &status) != 0) return std::strerror(errno);
   if (S_ISDIR(status.st_mode)) return "it is a directory";
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::strerror(errno);
-  std::fclose(file);
+  if (!S_ISREG(status.st_mode) || static_cast<uint64_t>(status.st_size) > kMaxDuctworkFileBytes) {
+    return "it " + RegularFileProblem(path, kMaxDuctworkFileBytes);
+  }
+  // Opened without waiting, in case a pipe took the file's place meanwhile.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  close(fd);
   return "";
+}
+
+std::string RefusedDuctworkFileProblem(const std::string& path) {
+  struct stat status;
+  if (path.empty() || stat(path.c_str(), &status) != 0) return "";
+  return RegularFileProblem(path, kMaxDuctworkFileBytes);
 }
 
 bool ReadFrontEndSettings(FrontEndSettings* settings, std::string* problem) {

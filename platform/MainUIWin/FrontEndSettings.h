@@ -22,10 +22,18 @@ std::string LoadFrontEndSetting(const char* name);
 // Stores the text; false when the store cannot be written.
 bool SaveFrontEndSetting(const char* name, const std::string& text);
 
-// A warning for a file that a dialog is to read but that cannot be read
-// (missing, a directory, no permission); "" when it can be read or the
-// path is empty.
+// A warning for a ductwork system file that a dialog is to read but that
+// cannot be read (missing, a directory, no permission, a device or a pipe,
+// larger than kMaxDuctworkFileBytes); "" when it can be read or the path is
+// empty. Nothing is read, so a pipe or a device never holds the run up.
 std::string UnreadableFileProblem(const std::string& path);
+
+// Why a ductwork system file the user names is refused: it exists but is
+// not a regular file of at most kMaxDuctworkFileBytes, or cannot be opened
+// ("is not a regular file but a named pipe", "is too large (...)"). "" for a
+// path that names no file yet (the project may make it later), for an empty
+// path, and for a file that may be read. Nothing is read.
+std::string RefusedDuctworkFileProblem(const std::string& path);
 
 // The values the air handling unit dialog keeps.
 struct FrontEndSettings {

@@ -1,10 +1,6 @@
 #include "MainUIWin/ModelFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +8,7 @@
 #include <vector>
 
 #include "ModelLib/DrawLib.h"
+#include "UtilityLib/ReplaceFile.h"
 
 namespace {
 
@@ -113,27 +110,10 @@ std::string ModelAsStl(const GeomList& geometry, const std::string& name) {
 }
 
 bool WriteOutputFile(const std::string& path, const std::string& bytes, std::string* error) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(&temporary[0]);
-  if (fd < 0) {
-    *error = std::string("cannot write ") + path + ": " + std::strerror(errno);
-    return false;
-  }
-  int failure = fchmod(fd, 0644) == 0 ? 0 : errno;
-  for (std::size_t done = 0; failure == 0 && done < bytes.size();) {
-    const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) failure = wrote < 0 ? errno : EIO;
-    if (wrote > 0) done += static_cast<std::size_t>(wrote);
-  }
-  if (close(fd) != 0 && failure == 0) failure = errno;
-  if (failure == 0 && rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
-  if (failure != 0) {
-    unlink(temporary.c_str());
-    *error = std::string("cannot write ") + path + ": " + std::strerror(failure);
-    return false;
-  }
-  return true;
+  std::string problem;
+  if (ReplaceFileContent(path, bytes, &problem)) return true;
+  *error = "cannot write " + path + ": " + problem;
+  return false;
 }
 
 bool DrawPreview(const GeomList& geometry, const std::string& caption, std::string* png,

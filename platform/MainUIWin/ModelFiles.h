@@ -26,9 +26,10 @@ bool DrawPreview(const GeomList& geometry, const std::string& caption, std::stri
 bool WritePreview(const GeomList& geometry, const std::string& caption, const std::string& path,
                   std::string* error);
 
-// Writes bytes to path through a new temporary file beside it that replaces
-// the target only when complete, so a failed write never leaves a partial
-// file. False with the reason in *error.
+// Writes bytes to path through ReplaceFileContent: a new temporary file
+// beside it replaces the target only when complete, and a path that is not a
+// regular file is refused and left as it was. False with the reason in
+// *error ("cannot write PATH: ...").
 bool WriteOutputFile(const std::string& path, const std::string& bytes, std::string* error);
 
 #endif  // KORRIN_MAINUIWIN_MODELFILES_H_

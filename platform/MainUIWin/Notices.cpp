@@ -13,6 +13,8 @@
 #include "MainUIWin/DownloadProgress.h"
 #include "MainUIWin/FrontEndSettings.h"
 #include "MainUIWin/LibrarySession.h"
+#include "UtilityLib/WholeFile.h"
+#include "korrin/DuctworkSystem.h"
 
 namespace {
 
@@ -27,8 +29,10 @@ void Say(const char* prefix, const std::string& text) {
 std::string DuctworkFileProblem(const std::string& path) {
   const std::string unreadable = UnreadableFileProblem(path);
   if (!unreadable.empty()) return "cannot be read (" + unreadable + ")";
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+  // Checked again as it is opened: a pipe may have taken the file's place.
+  std::string problem;
+  const int fd = OpenRegularFile(path, kMaxDuctworkFileBytes, &problem);
+  if (fd < 0) return problem;
   char head[64];
   const ssize_t count = read(fd, head, sizeof(head));
   close(fd);

@@ -35,6 +35,10 @@ constexpr int kMaxCount = 32767;       // elements of one attribute (16-bit coun
 constexpr int kMaxElementSize = 4096;  // bytes of one element
 constexpr int kMaxMembers = 32767;     // members of one family
 constexpr long long kMaxModelSize = 256LL * 1024 * 1024;
+// Bytes of a whole file: opening loads it into memory (somewhat less than
+// its size), so a larger file is refused before SQLite reads it. Five times
+// the largest database measured (100,000 families, 200 MiB).
+constexpr long long kMaxFileSize = 1024LL * 1024 * 1024;
 
 // Size in bytes of one element of a non-struct type; 0 for kPdbStruct and for
 // values that name no type.

@@ -1,12 +1,14 @@
 #include "ProductDbLib/ProductFileCheck.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+
+#include "ProductDbLib/ProductDbFormat.h"
+#include "UtilityLib/WholeFile.h"
 
 namespace pdb_loader {
 namespace {
@@ -45,13 +47,17 @@ Failure CheckFile(const char* path, std::size_t* fileSize, std::string* problem)
     *problem = errno == ENOENT ? "the file does not exist" : std::strerror(errno);
     return Failure::kCannotOpen;
   }
-  if (!S_ISREG(st.st_mode)) {
-    *problem = "not a regular file";
+  // A device or a pipe is refused before anything reads it, and so is a
+  // file too large to load.
+  std::string refused;
+  const int fd = OpenRegularFile(path, static_cast<std::size_t>(pdb_format::kMaxFileSize), &refused);
+  if (fd < 0) {
+    *problem = "the file " + refused;
     return Failure::kCannotOpen;
   }
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  if (fstat(fd, &st) != 0) {
     *problem = std::strerror(errno);
+    close(fd);
     return Failure::kCannotOpen;
   }
   unsigned char header[100];

@@ -14,8 +14,10 @@ namespace pdb_loader {
 // neither locks nor journal side files, and never creates any.
 std::string ReadOnlyUri(const std::string& path);
 
-// File-level checks before SQLite sees the file: it exists, is readable,
-// is an SQLite file and is as long as its header says. kNone with the
+// File-level checks before SQLite sees the file: it exists, is a readable
+// regular file of at most pdb_format::kMaxFileSize bytes (a device or a pipe
+// is refused before any read), is an SQLite file and is as long as its
+// header says. kNone with the
 // file's size in *fileSize; otherwise *problem says what is wrong.
 Failure CheckFile(const char* path, std::size_t* fileSize, std::string* problem);
 

@@ -6,8 +6,6 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -20,7 +18,7 @@
 #include "UtilityLib/ImageTarget.h"
 #include "UtilityLib/MemoryTracking.h"
 #include "UtilityLib/PngEncoder.h"
-#include "UtilityLib/WholeFile.h"
+#include "UtilityLib/ReplaceFile.h"
 #include "win32/DeviceContext.h"
 
 namespace {
@@ -91,23 +89,6 @@ bool EncodeVector(VectorSurfaceMaker make, cairo_surface_t* recording, int width
   return ok;
 }
 
-// Writes bytes to a new file in path's directory and renames it over path.
-// 0, or the errno of the failing step.
-int WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".XXXXXX";
-  int fd = mkstemp(&temporary[0]);
-  if (fd < 0) return errno;
-  int failure = 0;
-  if (fchmod(fd, 0644) != 0 || !WriteWholeBuffer(fd, bytes.data(), bytes.size()) ||
-      fsync(fd) != 0) {
-    failure = errno;
-  }
-  if (close(fd) != 0 && failure == 0) failure = errno;
-  if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
-  if (failure != 0) unlink(temporary.c_str());
-  return failure;
-}
-
 class ImageConverter : public IImgConvert {
  public:
   ~ImageConverter() override { Reset(); }
@@ -166,8 +147,14 @@ class ImageConverter : public IImgConvert {
                            recording_, width_, height_, &bytes);
     if (!encoded) return kImageEncodeFailed;
     if (toFile) {
-      target->errorNumber = WriteFileAtomically(target->path, bytes);
-      return target->errorNumber == 0 ? kImageDelivered : kImageWriteFailed;
+      std::string problem;
+      errno = 0;
+      if (ReplaceFileContent(target->path, bytes, &problem)) {
+        target->errorNumber = 0;
+        return kImageDelivered;
+      }
+      target->errorNumber = errno != 0 ? errno : EIO;
+      return kImageWriteFailed;
     }
     FreeImageTargetBytes(target);
     target->bytes = static_cast<unsigned char*>(MT_Alloc(bytes.size(), kSource, __LINE__));

@@ -28,6 +28,7 @@ mode_t ModeForSave(const std::string& target) {
 bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::string* problem) {
   if (path.empty()) {
     *problem = "no file name";
+    errno = ENOENT;
     return false;
   }
   // Replace the file a symbolic link names, not the link.
@@ -42,14 +43,17 @@ bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::
   // system instead of writing to it.
   struct stat existing;
   if (stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-    *problem = "is not a regular file";
+    *problem = NotRegularFileProblem(existing.st_mode) + "; it is left untouched";
+    errno = S_ISDIR(existing.st_mode) ? EISDIR : EPERM;
     return false;
   }
 
   std::string temporary = target + ".XXXXXX";
   const int fd = mkstemp(&temporary[0]);
   if (fd < 0) {
-    *problem = std::strerror(errno);
+    const int failure = errno;
+    *problem = std::strerror(failure);
+    errno = failure;
     return false;
   }
   int failure = 0;
@@ -64,6 +68,7 @@ bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::
   if (failure != 0) {
     unlink(temporary.c_str());
     *problem = std::strerror(failure);
+    errno = failure;
     return false;
   }
   return true;

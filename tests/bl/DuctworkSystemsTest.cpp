@@ -109,6 +109,38 @@ TEST(XmlDocumentTest, ReadsElementsAttributesAndTextInDocumentOrder) {
   EXPECT_TRUE(root.ChildElements("Missing").empty());
 }
 
+// A device, a pipe without a writer and a file beyond the size limit are
+// refused with the reason before anything is read: reading /dev/zero or
+// waiting for the pipe's writer would never end.
+TEST(XmlDocumentTest, LoadFileRefusesWhatIsNotARegularFileOfTheSizeLimit) {
+  const std::string dir = korrin_test::MakeTempDir("xml");
+  const std::string pipe = dir + "/pipe.xml";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string large = dir + "/large.xml";
+  korrin_test::WriteFile(large, "<DuctworkSystems/>");
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {"/dev/zero", "is not a regular file but a character device"},
+      {pipe, "is not a regular file but a named pipe"},
+      {dir, "is not a regular file but a directory"},
+      {large, "is too large (18 bytes; at most 17)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    xml::Document document;
+    try {
+      document.LoadFile(c.path, 17);
+      ADD_FAILURE() << "loaded";
+    } catch (const xml::Exception& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot load XML file '" + c.path + "': " + c.reason);
+    }
+  }
+  xml::Document document;
+  EXPECT_NO_THROW(document.LoadFile(large, 18));
+}
+
 TEST(XmlDocumentTest, EveryFailureThrowsOurException) {
   const struct {
     const char* what;

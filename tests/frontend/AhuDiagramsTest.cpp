@@ -41,11 +41,6 @@ std::pair<unsigned, unsigned> PngSize(const std::string& bytes) {
   return {word(16), word(20)};
 }
 
-Strings With(Strings arguments, const Strings& more) {
-  arguments.insert(arguments.end(), more.begin(), more.end());
-  return arguments;
-}
-
 // The text of a PDF in the order it was drawn (pdftotext -raw), lines
 // joined by blanks.
 std::string PdfText(const std::string& path) {

@@ -23,11 +23,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-Strings With(Strings arguments, const Strings& more) {
-  arguments.insert(arguments.end(), more.begin(), more.end());
-  return arguments;
-}
-
 const Strings kUnit = {"ahu", "--supply-flow", "150", "--extract-flow", "140", "--unit",
                        "KORRIN 415 QV"};
 

@@ -22,11 +22,6 @@ using Strings = std::vector<std::string>;
 const Strings kUnit = {"model", "--class", "AFA", "--product", "KORRIN 410 QC R",
                        "--family", "KORRIN 410 QC"};
 
-Strings With(Strings arguments, const Strings& more) {
-  arguments.insert(arguments.end(), more.begin(), more.end());
-  return arguments;
-}
-
 int CountLines(const std::string& text, const std::string& prefix) {
   int count = 0;
   std::istringstream in(text);

@@ -18,11 +18,6 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-Strings With(Strings arguments, const Strings& more) {
-  arguments.insert(arguments.end(), more.begin(), more.end());
-  return arguments;
-}
-
 TEST_F(OutputLanguageTest, TheStatesOfAUnitSelectionAreSaidInTheChosenLanguage) {
   const ProcessResult none = Run({"ahu", "--language", "1503"});
   ASSERT_EQ(none.exitCode, 0) << none.errors;

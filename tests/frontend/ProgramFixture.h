@@ -26,6 +26,13 @@ inline const std::vector<std::string> kAhuSelection = {
     "--height", "0", "--unit", "KORRIN 415 QV"};
 // clang-format on
 
+// The arguments followed by more.
+inline std::vector<std::string> With(std::vector<std::string> arguments,
+                                     const std::vector<std::string>& more) {
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
 // The product codes of the demo database's families, in database order.
 extern const std::vector<std::string> kDemoFamilies;
 

@@ -115,7 +115,6 @@ TEST_F(SettingsAndOutputTest, DuctworkFileIsKeptAndOneThatGivesNoSystemsIsNamed)
     std::string problem;
   } cases[] = {
       {directory + "/missing.xml", "cannot be read (No such file or directory)"},
-      {directory, "cannot be read (it is a directory)"},
       {notXml, "is not an XML file"},
       {broken, "holds no ductwork systems"},
   };

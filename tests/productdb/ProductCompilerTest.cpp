@@ -167,7 +167,7 @@ TEST(ProductCompilerTest, SourcesMergeInOrderAndDuplicatesAcrossFilesAreNamed) {
   EXPECT_EQ(error,
             dir + "/c.json:3: duplicate record (AFA):F (first defined at " + dir + "/a.json:2)");
   EXPECT_FALSE(qpdc::CompileProductSources({dir + "/none.json"}, dir + "/n.qpd", &error));
-  EXPECT_EQ(error, dir + "/none.json: cannot read the file");
+  EXPECT_EQ(error, dir + "/none.json: the file cannot be opened: No such file or directory");
   EXPECT_FALSE(qpdc::CompileProductSources({}, dir + "/n.qpd", &error));
 }
 

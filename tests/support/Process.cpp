@@ -1,11 +1,15 @@
 #include "support/Process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "support/FileModes.h"
 #include "support/TestEnvironment.h"
@@ -38,11 +42,30 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     _exit(127);
   }
   int status = 0;
-  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-    result.exitCode = WEXITSTATUS(status);
+  bool killed = false;
+  if (child > 0) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(options.timeLimitSeconds);
+    // Polled: a few milliseconds at first, so short runs stay short.
+    auto pause = std::chrono::microseconds(200);
+    pid_t ended;
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        kill(child, SIGKILL);
+        killed = true;
+        ended = waitpid(child, &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, std::chrono::microseconds(20000));
+    }
+    if (ended == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   }
   result.output = ReadFile(outPath);
   result.errors = ReadFile(errPath);
+  if (killed) {
+    result.errors += "\n(killed after " + std::to_string(options.timeLimitSeconds) + " s)\n";
+  }
   return result;
 }
 

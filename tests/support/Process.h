@@ -22,10 +22,15 @@ struct ProcessOptions {
   std::string standardOutput;
   // The child obeys file permission bits even when the tests run as root.
   bool obeyFileModes = false;
+  // Seconds the child may run before it is killed (exit code -1, and a line
+  // saying so added to errors). Generous: it is there so that a child that
+  // hangs never outlives its test, not to time anything.
+  int timeLimitSeconds = 600;
 };
 
 // Runs program with arguments (argv[1..]) and extra environment variables
-// (name, value) added to this process's environment.
+// (name, value) added to this process's environment, and waits for it to
+// end, at most options.timeLimitSeconds.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::vector<std::pair<std::string, std::string>>& environment = {},
                          const ProcessOptions& options = ProcessOptions());

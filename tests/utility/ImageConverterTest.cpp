@@ -3,6 +3,7 @@
 // a file, the targets it refuses, a file it cannot write, and the stock
 // objects that gwselectobject puts into a device context.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <fstream>
@@ -94,6 +95,17 @@ TEST(ImageConverterTest, FileTargetsAreReplacedWholeOrLeftAlone) {
   EXPECT_EQ(converter->Deliver(&unwritable), kImageWriteFailed);
   EXPECT_EQ(unwritable.errorNumber, ENOENT);
   EXPECT_EQ(DirectoryEntries(dir).size(), 1u);
+
+  // A pipe keeps its place: a picture renamed over it would replace it.
+  const std::string pipe = dir + "/pipe.png";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  ImageTarget refused = ImageTargetForFile(pipe.c_str(), kImageFormatPng);
+  EXPECT_EQ(converter->Deliver(&refused), kImageWriteFailed);
+  EXPECT_EQ(refused.errorNumber, EPERM);
+  struct stat status;
+  ASSERT_EQ(lstat(pipe.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  EXPECT_EQ(DirectoryEntries(dir).size(), 2u);
 }
 
 TEST(StockObjectTest, SelectingReplacesTheObjectOfItsKind) {

@@ -44,8 +44,8 @@ TEST(ReplaceFileTest, RefusesWhatIsNotARegularFileOrCannotBeWritten) {
     std::string path;
     std::string problem;
   } cases[] = {
-      {dir + "/pipe", "is not a regular file"},
-      {dir + "/folder", "is not a regular file"},
+      {dir + "/pipe", "is not a regular file but a named pipe; it is left untouched"},
+      {dir + "/folder", "is not a regular file but a directory; it is left untouched"},
       {dir + "/missing/file.ifc", "No such file or directory"},
       {"", "no file name"},
   };

@@ -2,6 +2,7 @@
 // that was saved before is lost: the saving process killed at random
 // moments, a disk that takes no more bytes, and a directory that cannot be
 // written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -22,6 +24,7 @@
 
 #include "UtilityLib/PRegistryApp.h"
 #include "UtilityLib/SettingsFile.h"
+#include "UtilityLib/SettingsStore.h"
 #include "support/FileModes.h"
 #include "support/TestEnvironment.h"
 
@@ -143,19 +146,34 @@ TEST_F(SettingsFaultTest, FullDiskDuringASaveKeepsTheOldFile) {
 }
 
 // A settings directory that cannot be written: the values are still read,
-// the save fails, and the file keeps the old values.
+// the save fails, and the file keeps the old values. Only the test's own
+// settings directory changes its mode. Where its mode does not bind the
+// saving process (a system administrator whose file capabilities cannot be
+// given up, or a file system that ignores modes) the test has nothing to
+// show and is skipped.
 TEST_F(SettingsFaultTest, ReadOnlyDirectoryDuringASaveKeepsTheOldFile) {
   ASSERT_TRUE(SaveGeneration(1));
   const std::string before = ReadFile(path_);
   ASSERT_EQ(chmod(directory_.c_str(), 0555), 0);
+  const int kModesDoNotBind = 7;
   const int result = InChild([&] {
     // The system administrator passes every permission check: the saving
     // process gives up the capabilities that let it, so it meets the
     // read-only directory as any user does, without any other directory's
     // owner or mode being touched.
     GiveUpFileOverridesForChild();
+    const std::string probe = directory_ + "/probe";
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      close(fd);
+      unlink(probe.c_str());
+      return kModesDoNotBind;
+    }
     std::unique_ptr<PRegistryApp> registry(PRegistryApp::Get());
-    if (registry->SelectKey(kSettingsKey) != 0) return 4;
+    if (registry->SelectKey(kSettingsKey) != 0) {
+      std::fprintf(stderr, "%s\n", korrin_util::LastSettingsProblem().c_str());
+      return 4;
+    }
     std::string value;
     if (registry->ReadText(ValueName(0).c_str(), value, 0) != 0 || value != GenerationValue(1)) {
       return 5;
@@ -163,7 +181,10 @@ TEST_F(SettingsFaultTest, ReadOnlyDirectoryDuringASaveKeepsTheOldFile) {
     registry->WriteText(ValueName(0).c_str(), GenerationValue(2).c_str());
     return registry->Flush() < 0 ? 0 : 1;
   });
-  chmod(directory_.c_str(), 0755);
+  ASSERT_EQ(chmod(directory_.c_str(), 0700), 0);
+  if (result == kModesDoNotBind) {
+    GTEST_SKIP() << "a read-only directory does not stop this process's writes";
+  }
   EXPECT_EQ(result, 0) << "1: the save did not fail; 4, 5: the values were not read";
   EXPECT_EQ(ReadFile(path_), before);
 }

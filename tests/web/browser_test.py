@@ -10,6 +10,7 @@ import argparse
 import json
 import os
 import re
+import select
 import shutil
 import subprocess
 import sys
@@ -29,7 +30,11 @@ SCREENSHOTS = None
 class DialogPages(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        # Each process is ended by a clean-up registered as soon as it has
+        # started: clean-ups run also when a later step of the set-up fails,
+        # which tearDownClass would not. They run in reverse order.
         cls.root = tempfile.mkdtemp(prefix="korrin-browser-")
+        cls.addClassCleanup(shutil.rmtree, cls.root, ignore_errors=True)
         cls.environment = dict(os.environ)
         for variable, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
                                  ("XDG_STATE_HOME", "state"), ("TMPDIR", "tmp")):
@@ -38,27 +43,29 @@ class DialogPages(unittest.TestCase):
         cls.downloads = os.path.join(cls.root, "downloads")
         os.makedirs(cls.downloads)
         cls.portal = start_portal(os.path.join(cls.root, "portal"), os.path.dirname(PROGRAM))
+        cls.addClassCleanup(end_process, cls.portal["process"])
         cls.environment["KORRIN_PORTAL_URL"] = cls.portal["url"]
         cls.environment["KORRIN_PORTAL_CA_BUNDLE"] = cls.portal["ca"]
         cls.server = subprocess.Popen([PROGRAM, "ui"], env=cls.environment,
                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        line = cls.server.stdout.readline()
+        cls.addClassCleanup(end_process, cls.server)
+        line = read_line(cls.server.stdout, 60)
         found = re.search(r"(http://127\.0\.0\.1:\d+/[0-9a-f]{32}/)", line)
         if not found:
-            cls.server.kill()
+            end_process(cls.server)
             raise RuntimeError("Korrin ui printed no address: %r %r" % (line, cls.server.stderr.read()))
         cls.address = found.group(1)
         cls.browser = webdriver.Browser(cls.downloads, os.path.join(cls.root, "chromium"))
+        cls.addClassCleanup(cls.browser.close)
 
     @classmethod
     def tearDownClass(cls):
+        # The clean-ups end the browser and the portal; the server must end
+        # by itself on SIGTERM, with exit code 0.
         cls.browser.close()
         cls.server.terminate()
         status = cls.server.wait(timeout=60)
         errors = cls.server.stderr.read()
-        cls.portal["process"].terminate()
-        cls.portal["process"].wait(timeout=60)
-        shutil.rmtree(cls.root, ignore_errors=True)
         if status != 0:
             raise RuntimeError("Korrin ui ended with %d: %s" % (status, errors))
 
@@ -439,6 +446,24 @@ class DialogPages(unittest.TestCase):
         self.type_into("database-file", os.path.join(os.path.dirname(PROGRAM), "Korrin_19d.qpd"))
 
 
+def end_process(process):
+    """Ends a child process that still runs: SIGTERM, then SIGKILL when it
+    has not ended within ten seconds. Safe for one that has ended."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def read_line(stream, seconds):
+    """The first line of a child's output; "" when none came within seconds."""
+    ready, _, _ = select.select([stream], [], [], seconds)
+    return stream.readline() if ready else ""
+
+
 def start_portal(directory, program_directory):
     """The test portal (tests/portal/server/portal.py), offering the demo
     database under a newer name."""
@@ -459,7 +484,7 @@ def start_portal(directory, program_directory):
             return {"process": process, "url": "https://127.0.0.1:" + port,
                     "ca": os.path.join(directory, "cert.pem")}
         time.sleep(0.05)
-    process.kill()
+    end_process(process)
     raise RuntimeError("the test portal did not start")
 
 

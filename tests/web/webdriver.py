@@ -64,6 +64,15 @@ class Browser:
             ["chromedriver", "--port=%d" % self.port, "--allowed-ips=127.0.0.1"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.base = "http://127.0.0.1:%d" % self.port
+        self.session = None
+        try:
+            self._start_session(download_directory, user_data_directory, width, height)
+        except BaseException:
+            # No one can close a browser whose construction failed.
+            self.close()
+            raise
+
+    def _start_session(self, download_directory, user_data_directory, width, height):
         self._wait_for_driver()
         options = {
             "binary": os.environ.get("KORRIN_CHROMIUM", "/usr/bin/chromium"),
@@ -144,9 +153,17 @@ class Browser:
             out.write(base64.b64decode(self.call("GET", "/screenshot")))
 
     def close(self):
-        try:
-            self._request("DELETE", "/session/" + self.session)
-        except Exception:  # the browser may be gone already
-            pass
-        self.driver.terminate()
-        self.driver.wait(timeout=30)
+        """Ends the session and chromedriver; safe to call again."""
+        if self.session is not None:
+            try:
+                self._request("DELETE", "/session/" + self.session)
+            except Exception:  # the browser may be gone already
+                pass
+            self.session = None
+        if self.driver.poll() is None:
+            self.driver.terminate()
+            try:
+                self.driver.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                self.driver.kill()
+                self.driver.wait()

@@ -1,11 +1,10 @@
 #include "qpdc/ProductCompiler.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <utility>
 
 #include "ProductDbLib/ProductDbFormat.h"
+#include "UtilityLib/WholeFile.h"
 #include "qpdc/DatabaseWriter.h"
 #include "qpdc/SourceReader.h"
 #include "qpdc/SyntheticProducts.h"
@@ -71,12 +70,14 @@ bool CompileProductSources(const std::vector<std::string>& files, const std::str
   }
   ProductSet records;
   for (const std::string& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      *error = file + ": cannot read the file";
+    // A source is a regular file no larger than the database it makes may
+    // be; a device or a pipe is refused before it is read.
+    std::string text, problem;
+    if (!ReadWholeRegularFile(file, static_cast<std::size_t>(pdb_format::kMaxFileSize), &text,
+                              &problem)) {
+      *error = file + ": the file " + problem;
       return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!ReadProductSource(file, text, DirectoryOf(file), &records, error)) return false;
   }
   return CompileSet(records, outPath, error);

@@ -1,11 +1,10 @@
 #include "qpdc/SourceReader.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "ProductDbLib/ProductDbFormat.h"
+#include "UtilityLib/WholeFile.h"
 #include "qpdc/AttributeEncoder.h"
 #include "qpdc/JsonLocator.h"
 
@@ -75,9 +74,13 @@ bool ReadModel(const SourceContext& ctx, const Json& model, int line, const std:
   } else if (kind == "file") {
     const std::string path =
         (text.empty() || text[0] == '/' || baseDir.empty()) ? text : baseDir + "/" + text;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ctx.Fail(model, line, "cannot read model file " + path);
-    record->model.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A model text is at most kMaxModelSize bytes; a device or a pipe is
+    // refused before it is read.
+    std::string problem;
+    if (!ReadWholeRegularFile(path, static_cast<std::size_t>(pdb_format::kMaxModelSize),
+                              &record->model, &problem)) {
+      return ctx.Fail(model, line, "model file " + path + " " + problem);
+    }
   } else {
     return ctx.Fail(model, line,
                     "unknown model form \"" + kind + "\" (expected text, base64 or file)");
