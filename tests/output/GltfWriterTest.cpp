@@ -19,6 +19,7 @@
 
 #include "OutputLib/ExportDocument.h"
 #include "OutputLib/GltfWriter.h"
+#include "OutputLib/IfcProductRules.h"
 #include "support/TestEnvironment.h"
 
 namespace korrin_test {
@@ -159,7 +160,13 @@ TEST(GltfWriterTest, EveryKindMatchesItsGoldenFileAndItsExport) {
         EXPECT_NEAR(node["translation"][k].get<double>(), expected[k], 1e-9) << what;
         EXPECT_NEAR(z[k], direction[k], 1e-9) << what;
       }
-      EXPECT_EQ(node["extras"]["kind"], connection.system) << what;
+      // The side as the IFC port has it: an extract valve's connection is
+      // on the extract side, whatever system word the export gives it.
+      const output::AirSide side = output::ConnectionSide(c.kind, document, i);
+      EXPECT_EQ(node["extras"]["kind"], output::AirSideName(side)) << what;
+      EXPECT_EQ(node["extras"]["flowDirection"],
+                std::string(output::PortFlowDirection(c.kind, side, i)) == "SOURCE" ? "out" : "in")
+          << what;
       EXPECT_EQ(node["extras"]["size"][0].get<double>(), connection.dimension[0]) << what;
     }
     const std::string golden = kGltfGolden + c.name + ".glb";
