@@ -178,6 +178,8 @@ async function load(address) {
   clearModel();
   showModel(gltf);
   shown = address;
+  // Page load measurements read when the model first stood in the view.
+  performance.mark("korrin-model-shown");
   setState("shown", text(21093, "Drag to turn, scroll to zoom, right-drag to move."));
 }
 
