@@ -62,7 +62,9 @@ function draw() {
 
 function fitSize() {
   const width = Math.max(stage.clientWidth, 200);
-  const height = Math.round(width * 0.72);
+  // Wide pages (the unit's) keep the view short enough to leave the
+  // diagrams below in sight.
+  const height = Math.min(Math.round(width * 0.72), 520);
   renderer.setSize(width, height);
   labels.setSize(width, height);
   camera.aspect = width / height;
