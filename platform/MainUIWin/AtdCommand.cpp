@@ -201,8 +201,8 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
   }
   if (WriteExportFile(library, record.get(), !MissingFromDatabase(record.get()), exportFile,
                       kCommand) != kExitOk ||
-      WriteIfcFile(library, record.get(), !MissingFromDatabase(record.get()), ifcFile,
-                   kCommand) != kExitOk ||
+      WriteIfcFile(library, record.get(), !MissingFromDatabase(record.get()), ifcFile, kCommand) !=
+          kExitOk ||
       WriteGltfFile(library, record.get(), !MissingFromDatabase(record.get()), gltfFile,
                     kCommand) != kExitOk ||
       WriteReportFile(library, record.get(), !MissingFromDatabase(record.get()), out, {},

@@ -87,55 +87,55 @@ bool ParseIfcRequest(const Arguments& args, const std::string& workingDirectory,
   return ParseOutputPath(args, kIfcOption, workingDirectory, path, error);
 }
 
-bool ParseGltfRequest(const Arguments& args, const std::string& workingDirectory,
-                      std::string* path, std::string* error) {
+bool ParseGltfRequest(const Arguments& args, const std::string& workingDirectory, std::string* path,
+                      std::string* error) {
   return ParseOutputPath(args, kGltfOption, workingDirectory, path, error);
 }
 
 int WriteIfcFile(C_BLDll* library, DlgVar* record, bool selected, const std::string& path,
                  const char* command) {
   return WriteMade(kIfc, library, record, output::IfcProductKind::kAirHandlingUnit, selected, path,
-                  command);
+                   command);
 }
 
 int WriteIfcFile(C_BLDll* library, AirTerminalDeviceDlgVar* record, bool selected,
                  const std::string& path, const char* command) {
-  return WriteMade(kIfc, library, record, output::IfcProductKind::kAirTerminalDevice, selected, path,
-                  command);
+  return WriteMade(kIfc, library, record, output::IfcProductKind::kAirTerminalDevice, selected,
+                   path, command);
 }
 
 int WriteIfcFile(C_BLDll* library, ConnectionPartDlgVar* record, bool selected,
                  const std::string& path, const char* command) {
   return WriteMade(kIfc, library, record, output::IfcProductKind::kConnectionPart, selected, path,
-                  command);
+                   command);
 }
 
 int WriteIfcFile(C_BLDll* library, DistributionBoxDlgVar* record, bool selected,
                  const std::string& path, const char* command) {
   return WriteMade(kIfc, library, record, output::IfcProductKind::kDistributionBox, selected, path,
-                  command);
+                   command);
 }
 
 int WriteGltfFile(C_BLDll* library, DlgVar* record, bool selected, const std::string& path,
-                 const char* command) {
+                  const char* command) {
   return WriteMade(kGltf, library, record, output::IfcProductKind::kAirHandlingUnit, selected, path,
-                  command);
+                   command);
 }
 
 int WriteGltfFile(C_BLDll* library, AirTerminalDeviceDlgVar* record, bool selected,
-                 const std::string& path, const char* command) {
-  return WriteMade(kGltf, library, record, output::IfcProductKind::kAirTerminalDevice, selected, path,
-                  command);
+                  const std::string& path, const char* command) {
+  return WriteMade(kGltf, library, record, output::IfcProductKind::kAirTerminalDevice, selected,
+                   path, command);
 }
 
 int WriteGltfFile(C_BLDll* library, ConnectionPartDlgVar* record, bool selected,
-                 const std::string& path, const char* command) {
+                  const std::string& path, const char* command) {
   return WriteMade(kGltf, library, record, output::IfcProductKind::kConnectionPart, selected, path,
-                  command);
+                   command);
 }
 
 int WriteGltfFile(C_BLDll* library, DistributionBoxDlgVar* record, bool selected,
-                 const std::string& path, const char* command) {
+                  const std::string& path, const char* command) {
   return WriteMade(kGltf, library, record, output::IfcProductKind::kDistributionBox, selected, path,
-                  command);
+                   command);
 }

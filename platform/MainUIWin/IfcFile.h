@@ -18,8 +18,8 @@ extern const FlagDescription kGltfOption;
 // Read --ifc and --gltf as ParseOutputPath does.
 bool ParseIfcRequest(const Arguments& args, const std::string& workingDirectory, std::string* path,
                      std::string* error);
-bool ParseGltfRequest(const Arguments& args, const std::string& workingDirectory,
-                      std::string* path, std::string* error);
+bool ParseGltfRequest(const Arguments& args, const std::string& workingDirectory, std::string* path,
+                      std::string* error);
 
 // Writes the IFC file of the product the record has selected to path and
 // says on stderr where it went (command begins every message). selected

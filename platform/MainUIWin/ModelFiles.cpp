@@ -134,8 +134,8 @@ bool ModelAsGltf(const GeomList& geometry, const std::string& recordClass,
   if (!output::ReadConnectionPoints(document.nodes, &points, error)) return false;
   // The kinds of the model's points: 1 supply, 2 extract, 3 exhaust, 4
   // outdoor; 5 and 6 are supply and extract too.
-  const char* const kSystems[] = {"supply", "supply", "extract", "exhaust", "outdoor", "supply",
-                                  "extract"};
+  const char* const kSystems[] = {"supply",  "supply", "extract", "exhaust",
+                                  "outdoor", "supply", "extract"};
   for (const output::ConnectionPoint& point : points) {
     output::ExportConnection connection;
     connection.id = "Connection" + std::to_string(document.connections.size() + 1);

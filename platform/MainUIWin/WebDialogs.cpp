@@ -342,14 +342,8 @@ nlohmann::json WebDialogDriver::Change(const WebDialog& dialog, const WebChanges
   if (selected) {
     model = "api/" + std::string(dialog.name) + "/model?v=" + std::to_string(revision_);
   }
-  return {{"dialog", dialog.name},
-          {"status", status},
-          {"view", view},
-          {"selected", selected},
-          {"messages", messages},
-          {"pictures", pictures},
-          {"model", model},
-          {"texts", Texts()}};
+  return {{"dialog", dialog.name}, {"status", status},     {"view", view},   {"selected", selected},
+          {"messages", messages},  {"pictures", pictures}, {"model", model}, {"texts", Texts()}};
 }
 
 void WebDialogDriver::KeepPictures(const WebDialog& dialog, PagePictures* drawn,

@@ -272,8 +272,7 @@ void WebServer::State::ServeApi(const httplib::Request& request,
     return Answer(response, 200, driver.Compare(request.get_param_value("sort")));
   }
   if (parts.size() == 3 &&
-      (parts[2] == "export" || parts[2] == "ifc" || parts[2] == "report" ||
-       parts[2] == "model") &&
+      (parts[2] == "export" || parts[2] == "ifc" || parts[2] == "report" || parts[2] == "model") &&
       get) {
     using Download = WebDialogDriver::Download;
     const Download kind = parts[2] == "ifc"      ? Download::kIfc

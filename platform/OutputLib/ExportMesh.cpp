@@ -76,9 +76,8 @@ bool ReadConnectionPoints(const std::string& nodes, std::vector<ConnectionPoint>
   }
   const std::size_t count = nodes.size() / kNodeBytes;
   const auto* base = reinterpret_cast<const unsigned char*>(nodes.data());
-  const int16_t kinds[5] = {kGeomConnectionHead, kGeomConnectionPosition,
-                            kGeomConnectionDirection, kGeomConnectionNormal,
-                            kGeomConnectionValues};
+  const int16_t kinds[5] = {kGeomConnectionHead, kGeomConnectionPosition, kGeomConnectionDirection,
+                            kGeomConnectionNormal, kGeomConnectionValues};
   for (std::size_t n = 0; n + 4 < count; ++n) {
     const unsigned char* node = base + n * kNodeBytes;
     const int16_t number = Int16At(node + 2);

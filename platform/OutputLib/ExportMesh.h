@@ -28,7 +28,7 @@ struct ConnectionPoint {
   double position[3] = {0, 0, 0};   // mm
   double direction[3] = {0, 0, 0};  // the way the connection faces
   double normal[3] = {0, 0, 0};
-  double values[3] = {0, 0, 0};     // the model's sizes of the point (mm)
+  double values[3] = {0, 0, 0};  // the model's sizes of the point (mm)
 };
 
 // The connection points of nodes in node order. False with *error when the

@@ -18,8 +18,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-const uint32_t kMagic = 0x46546C67;      // "glTF"
-const uint32_t kJsonChunk = 0x4E4F534A;  // "JSON"
+const uint32_t kMagic = 0x46546C67;        // "glTF"
+const uint32_t kJsonChunk = 0x4E4F534A;    // "JSON"
 const uint32_t kBinaryChunk = 0x004E4942;  // "BIN\0"
 const int kFloat = 5126;
 const int kUnsignedShort = 5123;
@@ -189,8 +189,8 @@ int PointNumber(const ExportConnection& connection, std::size_t index,
   return kFirstPointNumber + static_cast<int>(index) + 1;
 }
 
-Json ConnectionNode(const ExportDocument& document, const IfcProductKind* kind,
-                    std::size_t index, int number) {
+Json ConnectionNode(const ExportDocument& document, const IfcProductKind* kind, std::size_t index,
+                    int number) {
   const ExportConnection& connection = document.connections[index];
   // A unit's connections each name their side, as the system words do.
   const AirSide side =
@@ -249,25 +249,27 @@ void AddMesh(const FlatMesh& flat, Json* file, std::string* binary) {
     high.push_back(flat.high[c]);
   }
   (*file)["accessors"] = Json::array(
-      {{{"bufferView", 0}, {"componentType", kFloat}, {"count", vertices}, {"type", "VEC3"},
-        {"min", low}, {"max", high}},
+      {{{"bufferView", 0},
+        {"componentType", kFloat},
+        {"count", vertices},
+        {"type", "VEC3"},
+        {"min", low},
+        {"max", high}},
        {{"bufferView", 1}, {"componentType", kFloat}, {"count", vertices}, {"type", "VEC3"}},
        {{"bufferView", 2},
         {"componentType", shortIndices ? kUnsignedShort : kUnsignedInt},
         {"count", flat.indices.size()},
         {"type", "SCALAR"}}});
-  (*file)["materials"] = Json::array(
-      {{{"name", "casing"},
-        {"pbrMetallicRoughness",
-         {{"baseColorFactor", {0.72, 0.75, 0.78, 1.0}},
-          {"metallicFactor", 0.2},
-          {"roughnessFactor", 0.6}}}}});
-  (*file)["meshes"] = Json::array(
-      {{{"name", "body"},
-        {"primitives",
-         Json::array({{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}}},
-                       {"indices", 2},
-                       {"material", 0}}})}}});
+  (*file)["materials"] = Json::array({{{"name", "casing"},
+                                       {"pbrMetallicRoughness",
+                                        {{"baseColorFactor", {0.72, 0.75, 0.78, 1.0}},
+                                         {"metallicFactor", 0.2},
+                                         {"roughnessFactor", 0.6}}}}});
+  (*file)["meshes"] =
+      Json::array({{{"name", "body"},
+                    {"primitives", Json::array({{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}}},
+                                                 {"indices", 2},
+                                                 {"material", 0}}})}}});
 }
 
 }  // namespace

@@ -434,8 +434,8 @@ TEST_F(WebServerTest, PicturesFollowTheSelectionAndExportsDownload) {
   EXPECT_EQ(model->body.compare(0, 4, "glTF"), 0);
   EXPECT_NE(model->body.find("\"code\":\"KORRIN 415 QV R\""), std::string::npos);
   // The renderer's modules are the program's own files.
-  for (const char* module : {"static/viewer.js", "static/three/three.module.js",
-                             "static/three/GLTFLoader.js"}) {
+  for (const char* module :
+       {"static/viewer.js", "static/three/three.module.js", "static/three/GLTFLoader.js"}) {
     auto served = Get(module);
     ASSERT_TRUE(served);
     EXPECT_EQ(served->status, 200) << module;

@@ -258,11 +258,10 @@ TEST(GltfWriterTest, ATriangleTurnsYUpInMetresWithItsPointNamedByNumber) {
   EXPECT_EQ(point["translation"], Json::array({0.0, 0.0, -1.0}));
   const std::vector<double> z = LocalZ(point);
   EXPECT_NEAR(z[2], -1.0, 1e-12);
-  EXPECT_EQ(point["extras"],
-            Json({{"kind", "supply"}, {"shape", "round"}, {"size", {125.0}},
-                  {"flowDirection", "in"}}));
-  EXPECT_EQ(glb.json["asset"]["extras"],
-            Json({{"name", "Test triangle"}, {"code", "T 1"}}));
+  EXPECT_EQ(
+      point["extras"],
+      Json({{"kind", "supply"}, {"shape", "round"}, {"size", {125.0}}, {"flowDirection", "in"}}));
+  EXPECT_EQ(glb.json["asset"]["extras"], Json({{"name", "Test triangle"}, {"code", "T 1"}}));
   // No dialog placed it: the flow direction is not known.
   ASSERT_TRUE(output::WriteGltfDocument(Triangle(), nullptr, &bytes, &error)) << error;
   EXPECT_EQ(Open(bytes).json["nodes"][1]["extras"]["flowDirection"], "unknown");
