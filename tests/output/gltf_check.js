@@ -80,12 +80,12 @@ function near(a, b, tolerance) {
 async function check(file, points) {
   const bytes = fs.readFileSync(file);
   const report = await validator.validateBytes(new Uint8Array(bytes), {uri: path.basename(file)});
-  const issues = report.issues;
-  for (const message of issues.messages) {
+  const findings = report.issues;  // the validator's findings
+  for (const message of findings.messages) {
     if (message.severity === 0) problems.push(file + ": validator: " + message.code + " " + message.message +
                                               " at " + message.pointer);
   }
-  expect(issues.numErrors === 0, file + ": the validator reports " + issues.numErrors + " errors");
+  expect(findings.numErrors === 0, file + ": the validator reports " + findings.numErrors + " errors");
   const json = glbJson(bytes);
   const nodes = (json.nodes || []).filter((node) => /^P[0-9]+$/.test(node.name || ""));
   expect(nodes.length === points.length,
@@ -102,7 +102,7 @@ async function check(file, points) {
     expect(near(localZ(node.rotation), [dx / length, dz / length, -dy / length], 1e-6),
            label + " faces " + point.direction + ", node " + node.name + " does not");
   });
-  return {errors: issues.numErrors, warnings: issues.numWarnings, nodes: nodes.length, size: bytes.length};
+  return {errors: findings.numErrors, warnings: findings.numWarnings, nodes: nodes.length, size: bytes.length};
 }
 
 // The demo database's products: records without members, by class.
