@@ -1,6 +1,8 @@
 #!/bin/sh
 # Makes the screenshots of the browser front-end's pages in docs/images
-# (ui-*.png) by running the browser tests against a fresh build. The
+# (ui-*.png: the pages, their 3D views ui-3d-*.png after a drag, and the
+# air terminal device page in a browser without WebGL) by running the
+# browser tests against a fresh build. The
 # program runs from a copy in /tmp/korrin/bin, so that the pictures show
 # that neutral program directory rather than this checkout's.
 set -eu

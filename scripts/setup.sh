@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs every Debian package the build, the tests, the benchmarks and the
-# fuzzers need; with --tests also Node and the pinned npm packages that only
-# the tests read with. Safe to run again: what is present is skipped.
+# fuzzers need, Node and the pinned npm package the dialog pages draw with;
+# with --tests also the pinned npm packages that only the tests read with.
+# Safe to run again: what is present is skipped.
 set -eu
 
 PACKAGES="
@@ -58,15 +59,11 @@ else
     echo "setup: all packages present"
 fi
 
-# What only the tests need: "setup.sh --tests".
-if [ "${1:-}" != "--tests" ]; then
-    exit 0
-fi
-
-# Node and npm for the IFC reader test (tests/output/webifc_check.js). A
-# node or npm already on the machine is kept (another distribution's nodejs
-# package carries npm itself, and Debian's npm package would conflict with
-# it).
+# Node and npm: the build copies the dialog pages' 3D renderer (three.js)
+# from an npm install beside the pages' sources, and the tests read the
+# program's IFC and glTF files with npm packages. A node or npm already on
+# the machine is kept (another distribution's nodejs package carries npm
+# itself, and Debian's npm package would conflict with it).
 node_missing=""
 command -v node >/dev/null 2>&1 || node_missing="$node_missing nodejs"
 command -v npm >/dev/null 2>&1 || node_missing="$node_missing npm"
@@ -75,16 +72,30 @@ if [ -n "$node_missing" ]; then
     apt_install $node_missing
 fi
 
-# web-ifc at the version the lockfile pins, installed now so that the tests
-# never reach a registry while they run. A copy of the lockfile beside the
-# installed packages says what they were installed from: while it matches,
-# nothing is fetched again.
-readers="$(dirname "$0")/../tests/output"
-stamp="$readers/node_modules/.installed-from-package-lock.json"
-if cmp -s "$readers/package-lock.json" "$stamp"; then
-    echo "setup: the IFC reader is installed"
-else
-    echo "setup: installing the IFC reader (npm ci in tests/output)"
-    (cd "$readers" && npm ci --no-audit --no-fund --loglevel=error)
-    cp "$readers/package-lock.json" "$stamp"
+# Installs the npm packages at the versions the lockfile of directory $1
+# pins ($2 names them), now, so that neither the build nor the tests nor the
+# program ever reach a registry. A copy of the lockfile beside the installed
+# packages says what they were installed from: while it matches, nothing is
+# fetched again.
+npm_install() {
+    stamp="$1/node_modules/.installed-from-package-lock.json"
+    if cmp -s "$1/package-lock.json" "$stamp"; then
+        echo "setup: $2 is installed"
+    else
+        echo "setup: installing $2 (npm ci in $1)"
+        (cd "$1" && npm ci --no-audit --no-fund --loglevel=error)
+        cp "$1/package-lock.json" "$stamp"
+    fi
+}
+
+top="$(dirname "$0")/.."
+npm_install "$top/platform/MainUIWin/viewer" "the pages' 3D renderer"
+
+# What only the tests need: "setup.sh --tests".
+if [ "${1:-}" != "--tests" ]; then
+    exit 0
 fi
+
+# web-ifc (tests/output/webifc_check.js) and the glTF validator
+# (tests/output/gltf_check.js).
+npm_install "$top/tests/output" "the IFC reader and the glTF validator"

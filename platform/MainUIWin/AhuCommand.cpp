@@ -90,6 +90,7 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
   DiagramRequest diagrams;
   std::string exportFile;
   std::string ifcFile;
+  std::string gltfFile;
   std::string reportFile;
   ComparisonOrder order = ComparisonOrder::kSound;
   if (!ChooseUnits(args, &settings, &units, &error) ||
@@ -97,6 +98,7 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
       !ParseDiagramRequest(args, workingDirectory, &diagrams, &error) ||
       !ParseExportRequest(args, workingDirectory, &exportFile, &error) ||
       !ParseIfcRequest(args, workingDirectory, &ifcFile, &error) ||
+      !ParseGltfRequest(args, workingDirectory, &gltfFile, &error) ||
       !ParseReportRequest(args, workingDirectory, &reportFile, &error) ||
       !ParseComparisonRequest(args, &order, &error)) {
     std::fprintf(stderr, "Korrin ahu: %s\n", error.c_str());
@@ -178,7 +180,9 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
   DrawAhuPagePictures(library, record.get(), units, selection.UnitSelected());
   if (WriteExportFile(library, record.get(), selection.UnitSelected(), exportFile, kPrefix) !=
           kExitOk ||
-      WriteIfcFile(library, record.get(), selection.UnitSelected(), ifcFile, kPrefix) != kExitOk) {
+      WriteIfcFile(library, record.get(), selection.UnitSelected(), ifcFile, kPrefix) != kExitOk ||
+      WriteGltfFile(library, record.get(), selection.UnitSelected(), gltfFile, kPrefix) !=
+          kExitOk) {
     return kExitFailure;
   }
   if (!reportFile.empty()) {

@@ -100,6 +100,7 @@ const std::vector<FlagDescription>& AhuOptions() {
       kDiagramSizeOption,
       kExportOption,
       kIfcOption,
+      kGltfOption,
       kReportOption,
       {"compare", nullptr, "show every unit type that fits side by side; saves nothing"},
       {"sort", "KEY", "order of --compare: sound (default), fan-speed or size"},

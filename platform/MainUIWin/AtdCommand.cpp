@@ -44,6 +44,7 @@ const std::vector<FlagDescription>& AtdOptions() {
       kModelPreviewOption,
       kExportOption,
       kIfcOption,
+      kGltfOption,
       kReportOption,
   });
   return options;
@@ -124,6 +125,7 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
   std::string error;
   std::string exportFile;
   std::string ifcFile;
+  std::string gltfFile;
   std::string reportFile;
   const std::vector<NumberOption> numbers = {
       {"supply-flow", record->IEditSupply_l_s},
@@ -136,6 +138,7 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
       !ApplyRecordOptions(args, workingDirectory, record.get(), &error) ||
       !ParseExportRequest(args, workingDirectory, &exportFile, &error) ||
       !ParseIfcRequest(args, workingDirectory, &ifcFile, &error) ||
+      !ParseGltfRequest(args, workingDirectory, &gltfFile, &error) ||
       !ParseReportRequest(args, workingDirectory, &reportFile, &error)) {
     std::fprintf(stderr, "%s: %s\n", kCommand, error.c_str());
     return kExitUsage;
@@ -198,8 +201,10 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
   }
   if (WriteExportFile(library, record.get(), !MissingFromDatabase(record.get()), exportFile,
                       kCommand) != kExitOk ||
-      WriteIfcFile(library, record.get(), !MissingFromDatabase(record.get()), ifcFile,
-                   kCommand) != kExitOk ||
+      WriteIfcFile(library, record.get(), !MissingFromDatabase(record.get()), ifcFile, kCommand) !=
+          kExitOk ||
+      WriteGltfFile(library, record.get(), !MissingFromDatabase(record.get()), gltfFile,
+                    kCommand) != kExitOk ||
       WriteReportFile(library, record.get(), !MissingFromDatabase(record.get()), out, {},
                       reportFile, kCommand) != kExitOk) {
     return kExitFailure;

@@ -1,6 +1,8 @@
-// The --ifc option of the dialog subcommands: the selected product as an
-// IFC4 file for open BIM tools, made by OutputLib from the export document
-// the library writes for the CAD host (docs/ifc-export.md).
+// The --ifc and --gltf options of the dialog subcommands: the selected
+// product as an IFC4 file for open BIM tools (docs/ifc-export.md) or as a
+// binary glTF file for 3D viewers and web pages (docs/model-format.md),
+// made by OutputLib from the export document the library writes for the CAD
+// host.
 #ifndef KORRIN_MAINUIWIN_IFCFILE_H_
 #define KORRIN_MAINUIWIN_IFCFILE_H_
 
@@ -9,12 +11,15 @@
 #include "MainUIWin/Arguments.h"
 #include "korrin/C_BLDll.h"
 
-// The option, for a command's table of options.
+// The options, for a command's table of options.
 extern const FlagDescription kIfcOption;
+extern const FlagDescription kGltfOption;
 
-// Reads --ifc as ParseOutputPath does.
+// Read --ifc and --gltf as ParseOutputPath does.
 bool ParseIfcRequest(const Arguments& args, const std::string& workingDirectory, std::string* path,
                      std::string* error);
+bool ParseGltfRequest(const Arguments& args, const std::string& workingDirectory, std::string* path,
+                      std::string* error);
 
 // Writes the IFC file of the product the record has selected to path and
 // says on stderr where it went (command begins every message). selected
@@ -32,5 +37,15 @@ int WriteIfcFile(C_BLDll* library, ConnectionPartDlgVar* record, bool selected,
                  const std::string& path, const char* command);
 int WriteIfcFile(C_BLDll* library, DistributionBoxDlgVar* record, bool selected,
                  const std::string& path, const char* command);
+
+// The same for the glTF file.
+int WriteGltfFile(C_BLDll* library, DlgVar* record, bool selected, const std::string& path,
+                  const char* command);
+int WriteGltfFile(C_BLDll* library, AirTerminalDeviceDlgVar* record, bool selected,
+                  const std::string& path, const char* command);
+int WriteGltfFile(C_BLDll* library, ConnectionPartDlgVar* record, bool selected,
+                  const std::string& path, const char* command);
+int WriteGltfFile(C_BLDll* library, DistributionBoxDlgVar* record, bool selected,
+                  const std::string& path, const char* command);
 
 #endif  // KORRIN_MAINUIWIN_IFCFILE_H_

@@ -1,6 +1,6 @@
 // "Korrin model": a product's 3D model as the library builds it (slot 6),
-// turned by the view transform of slot 13, written as a Wavefront OBJ or
-// binary STL file that any 3D viewer opens, and on request drawn as a
+// turned by the view transform of slot 13, written as a Wavefront OBJ,
+// binary STL or binary glTF file that any 3D viewer opens, and on request drawn as a
 // shaded isometric preview with its connection points numbered.
 #include <algorithm>
 #include <cctype>
@@ -35,7 +35,8 @@ const std::vector<FlagDescription>& ModelOptions() {
       {"family", "KEY", "family key (default: the family listing the product, or the product)"},
       {"params", "\"A=1;B=2\"", "model parameters that override the product's own"},
       {"transform", "FLAGS", "rotations, comma-separated: x180,x90,y180,y-90,z180,z-90"},
-      {"output", "FILE", "the model file, .obj (Wavefront) or .stl (binary STL); also -o"},
+      {"output", "FILE",
+       "the model file, .obj (Wavefront), .stl (binary STL) or .glb (glTF); also -o"},
       {"preview", "FILE.png", "draw a shaded isometric view into a PNG picture"},
       {"database-file", "PATH", "the product database (default: the one the settings name)"},
       {"help", nullptr, "show this help"},
@@ -48,7 +49,8 @@ void PrintHelp() {
       "Usage: Korrin model --class CLASS --product KEY [--family KEY] [--params \"A=1;B=2\"]\n"
       "                    [--transform FLAGS] [--database-file PATH] -o FILE\n"
       "                    [--preview FILE.png]\n\n"
-      "Writes a product's 3D model (millimetres) as a Wavefront OBJ or binary STL file\n"
+      "Writes a product's 3D model as a Wavefront OBJ or binary STL file (millimetres)\n"
+      "or a binary glTF file (metres, Y up, connection points as named nodes)\n"
       "and lists its size and connection points.\n\n");
   PrintOptions(ModelOptions());
 }
@@ -113,7 +115,7 @@ bool CheckModelParameters(const std::string& text, std::string* error) {
   return true;
 }
 
-enum class OutputKind { kNone, kObj, kStl };
+enum class OutputKind { kNone, kObj, kStl, kGltf };
 
 OutputKind KindOfOutput(const std::string& path) {
   const std::string extension = std::filesystem::path(path).extension().string();
@@ -121,6 +123,7 @@ OutputKind KindOfOutput(const std::string& path) {
   for (char c : extension) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (lower == ".obj") return OutputKind::kObj;
   if (lower == ".stl") return OutputKind::kStl;
+  if (lower == ".glb") return OutputKind::kGltf;
   return OutputKind::kNone;
 }
 
@@ -278,7 +281,7 @@ int RunModelCommand(const std::vector<std::string>& arguments) {
   } else if (output.empty() && preview.empty()) {
     problem = "-o FILE (or --preview FILE.png) is required";
   } else if (!output.empty() && KindOfOutput(output) == OutputKind::kNone) {
-    problem = "-o: '" + output + "' must end in .obj or .stl";
+    problem = "-o: '" + output + "' must end in .obj, .stl or .glb";
   } else if (ParseTransform(args.Value("transform"), flags, &problem)) {
     CheckModelParameters(args.Value("params"), &problem);
   }
@@ -336,10 +339,21 @@ int RunModelCommand(const std::vector<std::string>& arguments) {
     PrintSummary(geometry);
     std::string error;
     if (!outputPath.empty()) {
-      const bool obj = KindOfOutput(outputPath) == OutputKind::kObj;
-      const std::string bytes = obj ? ModelAsObj(geometry, product) : ModelAsStl(geometry, product);
-      if (WriteOutputFile(outputPath, bytes, &error)) {
-        std::printf("Wrote %s (%s)\n", output.c_str(), obj ? "Wavefront OBJ" : "binary STL");
+      const OutputKind kind = KindOfOutput(outputPath);
+      std::string bytes;
+      const char* form = "Wavefront OBJ";
+      bool made = true;
+      if (kind == OutputKind::kObj) {
+        bytes = ModelAsObj(geometry, product);
+      } else if (kind == OutputKind::kStl) {
+        bytes = ModelAsStl(geometry, product);
+        form = "binary STL";
+      } else {
+        made = ModelAsGltf(geometry, recordClass, product, modelName, &bytes, &error);
+        form = "binary glTF";
+      }
+      if (made && WriteOutputFile(outputPath, bytes, &error)) {
+        std::printf("Wrote %s (%s)\n", output.c_str(), form);
       } else {
         result = kExitFailure;
       }

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "ModelLib/DrawLib.h"
+#include "OutputLib/ExportDocument.h"
+#include "OutputLib/ExportMesh.h"
+#include "OutputLib/GltfWriter.h"
 #include "UtilityLib/ReplaceFile.h"
 
 namespace {
@@ -107,6 +110,49 @@ std::string ModelAsStl(const GeomList& geometry, const std::string& name) {
   std::string bytes = header;
   AppendLittleEndian(&bytes, count, 4);
   return bytes + facets;
+}
+
+bool ModelAsGltf(const GeomList& geometry, const std::string& recordClass,
+                 const std::string& product, const std::string& description, std::string* bytes,
+                 std::string* error) {
+  // The document the export would give for the model: its node array byte
+  // for byte (the node layout is the export's), and one connection per
+  // point of the model, sized by the point's values.
+  output::ExportDocument document;
+  document.nodeCount = geometry.count;
+  if (geometry.count > 0) {
+    document.nodes.assign(reinterpret_cast<const char*>(geometry.nodes),
+                          sizeof(GeomNode) * static_cast<std::size_t>(geometry.count));
+  }
+  document.properties["Name"].text = product;
+  document.properties["Description"].text = description;
+  document.blockAttributes["QPDClass"] = recordClass;
+  std::vector<output::ConnectionPoint> points;
+  if (!output::ReadConnectionPoints(document.nodes, &points, error)) return false;
+  // The kinds of the model's points: 1 supply, 2 extract, 3 exhaust, 4
+  // outdoor; 5 and 6 are supply and extract too.
+  const char* const kSystems[] = {"supply",  "supply", "extract", "exhaust",
+                                  "outdoor", "supply", "extract"};
+  for (const output::ConnectionPoint& point : points) {
+    output::ExportConnection connection;
+    connection.id = "Connection" + std::to_string(document.connections.size() + 1);
+    connection.system = point.kind >= 0 && point.kind <= 6 ? kSystems[point.kind] : "supply";
+    for (int c = 0; c < 3; ++c) {
+      connection.dimension[c] = c < 2 ? point.values[c] : 0.0;
+      connection.position[c] = point.position[c];
+      connection.direction[c] = point.direction[c];
+      connection.normal[c] = point.normal[c];
+    }
+    document.connections.push_back(connection);
+  }
+  output::IfcProductKind kind = output::IfcProductKind::kAirHandlingUnit;
+  const bool known = recordClass == "AFA" || recordClass == "ASD" || recordClass == "AED";
+  if (recordClass == "ASD" || recordClass == "AED") {
+    kind = output::IfcProductKind::kAirTerminalDevice;
+    // An extract air valve's export says so in its class name.
+    if (recordClass == "AED") document.blockAttributes["ClassName"] = "dExtractType";
+  }
+  return output::WriteGltfDocument(document, known ? &kind : nullptr, bytes, error);
 }
 
 bool WriteOutputFile(const std::string& path, const std::string& bytes, std::string* error) {

@@ -1,5 +1,6 @@
 // Model geometry as files a 3D viewer opens: Wavefront OBJ (text) and
-// binary STL, both in millimetres, the shaded preview picture, and the
+// binary STL, both in millimetres, binary glTF (metres, Y up, through the
+// glTF writer of OutputLib), the shaded preview picture, and the
 // replace-safe writing of any output file of the front-end.
 #ifndef KORRIN_MAINUIWIN_MODELFILES_H_
 #define KORRIN_MAINUIWIN_MODELFILES_H_
@@ -14,6 +15,16 @@ std::string ModelAsObj(const GeomList& geometry, const std::string& name);
 // The binary STL bytes of the geometry's triangles (80-byte header with
 // name, little-endian counts and floats).
 std::string ModelAsStl(const GeomList& geometry, const std::string& name);
+
+// The binary glTF bytes of the geometry of product (record class
+// recordClass, model description describing it) in *bytes: its mesh and
+// its connection points, as the glTF writer makes them of an export
+// document. No dialog places the product, so the connections' flow
+// direction is known only for the classes that name one kind of product
+// (AFA units, ASD and AED air terminal devices). False with *error.
+bool ModelAsGltf(const GeomList& geometry, const std::string& recordClass,
+                 const std::string& product, const std::string& description, std::string* bytes,
+                 std::string* error);
 
 // Draws the geometry as a shaded isometric view with its connection points
 // numbered and the caption into *png (a PNG picture). False with the reason

@@ -61,6 +61,7 @@ inline std::vector<FlagDescription> RoomSideOptions(std::vector<FlagDescription>
                  kModelPreviewOption,
                  kExportOption,
                  kIfcOption,
+                 kGltfOption,
                  kReportOption,
              });
   return WithRecordOptions(own);
@@ -85,6 +86,7 @@ int RunRoomSideCommand(const std::vector<std::string>& arguments,
   std::string error;
   std::string exportFile;
   std::string ifcFile;
+  std::string gltfFile;
   std::string reportFile;
   const std::vector<NumberOption> heights = {
       {"height-top", record->IHeightTop_mm},
@@ -95,6 +97,7 @@ int RunRoomSideCommand(const std::vector<std::string>& arguments,
       !ApplyRecordOptions(args, workingDirectory, record.get(), &error) ||
       !ParseExportRequest(args, workingDirectory, &exportFile, &error) ||
       !ParseIfcRequest(args, workingDirectory, &ifcFile, &error) ||
+      !ParseGltfRequest(args, workingDirectory, &gltfFile, &error) ||
       !ParseReportRequest(args, workingDirectory, &reportFile, &error)) {
     std::fprintf(stderr, "%s: %s\n", kind.command, error.c_str());
     return kExitUsage;
@@ -141,8 +144,10 @@ int RunRoomSideCommand(const std::vector<std::string>& arguments,
   }
   if (WriteExportFile(library, record.get(), !ItemText(record->ID).empty(), exportFile,
                       kind.command) != kExitOk ||
-      WriteIfcFile(library, record.get(), !ItemText(record->ID).empty(), ifcFile,
-                   kind.command) != kExitOk ||
+      WriteIfcFile(library, record.get(), !ItemText(record->ID).empty(), ifcFile, kind.command) !=
+          kExitOk ||
+      WriteGltfFile(library, record.get(), !ItemText(record->ID).empty(), gltfFile, kind.command) !=
+          kExitOk ||
       WriteReportFile(library, record.get(), !ItemText(record->ID).empty(), out, {}, reportFile,
                       kind.command) != kExitOk) {
     return kExitFailure;

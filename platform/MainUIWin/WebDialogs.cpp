@@ -334,13 +334,16 @@ nlohmann::json WebDialogDriver::Change(const WebDialog& dialog, const WebChanges
       }
     }
   }
-  return {{"dialog", dialog.name},
-          {"status", status},
-          {"view", view},
-          {"selected", ShowsSelectedProduct(dialog.name, view)},
-          {"messages", messages},
-          {"pictures", pictures},
-          {"texts", Texts()}};
+  // The 3D view's model of a shown product, made when the page asks for it
+  // (Export with Download::kGltf); the address is new with every pass that
+  // shows one, and null when none is shown, so that the view is cleared.
+  const bool selected = ShowsSelectedProduct(dialog.name, view);
+  nlohmann::json model;
+  if (selected) {
+    model = "api/" + std::string(dialog.name) + "/model?v=" + std::to_string(revision_);
+  }
+  return {{"dialog", dialog.name}, {"status", status},     {"view", view},   {"selected", selected},
+          {"messages", messages},  {"pictures", pictures}, {"model", model}, {"texts", Texts()}};
 }
 
 void WebDialogDriver::KeepPictures(const WebDialog& dialog, PagePictures* drawn,
@@ -382,7 +385,8 @@ bool WebDialogDriver::Export(const WebDialog& dialog, Download kind, std::string
     const char* name;
   } kinds[] = {{".xml", "--export", "the export file"},
                {".ifc", "--ifc", "the IFC file"},
-               {".pdf", "--report", "the report"}};
+               {".pdf", "--report", "the report"},
+               {".glb", "--gltf", "the glTF model"}};
   const auto& made = kinds[static_cast<int>(kind)];
   const std::string extension = made.extension;
   const std::string file = workDirectory_ + "/" + dialog.name + "-export" + extension;

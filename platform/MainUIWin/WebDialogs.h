@@ -71,8 +71,9 @@ class WebDialogDriver {
   // page: {"dialog", "status" (the command's exit code), "view" (the
   // command's JSON, or null), "selected" (ShowsSelectedProduct of the
   // view), "messages" (its lines on stderr), "pictures"
-  // (name: address relative to the page), "texts" (number: text in the
-  // language of the pass)}. A change the command refuses leaves the stored
+  // (name: address relative to the page), "model" (the address of the
+  // shown product's glTF model for the 3D view, or null), "texts" (number:
+  // text in the language of the pass)}. A change the command refuses leaves the stored
   // dialog as it was and shows it with the refusal. A change of an option
   // the dialog does not have is refused without running anything.
   nlohmann::json Change(const WebDialog& dialog, const WebChanges& changes);
@@ -89,6 +90,7 @@ class WebDialogDriver {
     kExport,  // the export file for the CAD host (XML)
     kIfc,     // the IFC file for open BIM tools
     kReport,  // the printable report (PDF)
+    kGltf,    // the binary glTF model the page's 3D view shows
   };
 
   // Writes the file of the dialog's selected product. True with its bytes

@@ -25,7 +25,8 @@ const std::size_t kLargestRequest = 64 * 1024;
 const std::size_t kBodyFraming = 16 * 1024;
 // The time an admitted request has for its body.
 const int kBodySeconds = 10;
-const std::size_t kLargestPageFile = 1024 * 1024;
+// The 3D renderer's largest module is 1.5 MiB.
+const std::size_t kLargestPageFile = 4 * 1024 * 1024;
 
 // The pages and what they load: served by name only, never by a path taken
 // from the request.
@@ -41,6 +42,17 @@ const PageFile kPageFiles[] = {
     {"/", "index.html", "text/html; charset=utf-8"},
     {"/static/korrin.css", "korrin.css", "text/css; charset=utf-8"},
     {"/static/korrin.js", "korrin.js", "text/javascript; charset=utf-8"},
+    {"/static/viewer.js", "viewer.js", "text/javascript; charset=utf-8"},
+    // three.js, copied beside the pages by the build with its imports made
+    // relative (platform/MainUIWin/viewer).
+    {"/static/three/three.core.js", "three/three.core.js", "text/javascript; charset=utf-8"},
+    {"/static/three/three.module.js", "three/three.module.js", "text/javascript; charset=utf-8"},
+    {"/static/three/OrbitControls.js", "three/OrbitControls.js", "text/javascript; charset=utf-8"},
+    {"/static/three/GLTFLoader.js", "three/GLTFLoader.js", "text/javascript; charset=utf-8"},
+    {"/static/three/BufferGeometryUtils.js", "three/BufferGeometryUtils.js",
+     "text/javascript; charset=utf-8"},
+    {"/static/three/SkeletonUtils.js", "three/SkeletonUtils.js", "text/javascript; charset=utf-8"},
+    {"/static/three/CSS2DRenderer.js", "three/CSS2DRenderer.js", "text/javascript; charset=utf-8"},
 };
 
 // The file served at an address after the token; null for none.
@@ -279,11 +291,13 @@ void WebServer::State::ServeApi(const httplib::Request& request,
     const Pass pass(this);
     return Answer(response, 200, driver.Compare(request.get_param_value("sort")));
   }
-  if (parts.size() == 3 && (parts[2] == "export" || parts[2] == "ifc" || parts[2] == "report") &&
+  if (parts.size() == 3 &&
+      (parts[2] == "export" || parts[2] == "ifc" || parts[2] == "report" || parts[2] == "model") &&
       get) {
     using Download = WebDialogDriver::Download;
     const Download kind = parts[2] == "ifc"      ? Download::kIfc
                           : parts[2] == "report" ? Download::kReport
+                          : parts[2] == "model"  ? Download::kGltf
                                                  : Download::kExport;
     std::string bytes, name;
     std::vector<std::string> messages;
@@ -292,10 +306,15 @@ void WebServer::State::ServeApi(const httplib::Request& request,
     if (!driver.Export(*dialog, kind, &bytes, &name, &messages)) {
       return Answer(response, 409, {{"messages", messages}});
     }
-    response.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
-    // IFC's STEP physical file and the PDF have their own media types.
+    // The model is for the page's 3D view; a browser saves it under the
+    // product's name when the address is opened by itself.
+    response.set_header("Content-Disposition",
+                        std::string(kind == Download::kGltf ? "inline" : "attachment") +
+                            "; filename=\"" + name + "\"");
+    // IFC's STEP physical file, the PDF and glTF have their own media types.
     response.set_content(bytes, kind == Download::kIfc      ? "application/x-step"
                                 : kind == Download::kReport ? "application/pdf"
+                                : kind == Download::kGltf   ? "model/gltf-binary"
                                                             : "application/xml");
     return;
   }

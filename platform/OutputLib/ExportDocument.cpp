@@ -148,4 +148,16 @@ bool ReadExportDocument(const std::string& text, ExportDocument* document, std::
   return true;
 }
 
+std::string ProductCodeOf(const ExportDocument& document) {
+  const auto found = document.properties.find("Name");
+  return found != document.properties.end() ? found->second.text : "";
+}
+
+std::string ProductNameOf(const ExportDocument& document) {
+  const auto found = document.properties.find("Description");
+  if (found == document.properties.end()) return ProductCodeOf(document);
+  if (!found->second.text.empty()) return found->second.text;
+  return found->second.info.empty() ? ProductCodeOf(document) : found->second.info;
+}
+
 }  // namespace output

@@ -56,6 +56,12 @@ struct ExportDocument {
 // count).
 bool ReadExportDocument(const std::string& text, ExportDocument* document, std::string* error);
 
+// The product's code (the Block's Name prop; "" when there is none) and the
+// name the dialog shows beside it: the description, or for an air terminal
+// device its product line (the description's info), else the code.
+std::string ProductCodeOf(const ExportDocument& document);
+std::string ProductNameOf(const ExportDocument& document);
+
 // The three numbers of a vector text ("-60 247.500000 227.500000"); false
 // unless the text is exactly three numbers separated by blanks.
 bool ParseVector(const std::string& text, double out[3]);

@@ -67,4 +67,38 @@ bool ReadMesh(const std::string& nodes, Mesh* mesh, std::string* error) {
   return true;
 }
 
+bool ReadConnectionPoints(const std::string& nodes, std::vector<ConnectionPoint>* points,
+                          std::string* error) {
+  points->clear();
+  if (nodes.size() % kNodeBytes != 0) {
+    *error = "the geometry is not a whole number of nodes";
+    return false;
+  }
+  const std::size_t count = nodes.size() / kNodeBytes;
+  const auto* base = reinterpret_cast<const unsigned char*>(nodes.data());
+  const int16_t kinds[5] = {kGeomConnectionHead, kGeomConnectionPosition, kGeomConnectionDirection,
+                            kGeomConnectionNormal, kGeomConnectionValues};
+  for (std::size_t n = 0; n + 4 < count; ++n) {
+    const unsigned char* node = base + n * kNodeBytes;
+    const int16_t number = Int16At(node + 2);
+    bool whole = true;
+    for (int k = 0; k < 5; ++k) {
+      const unsigned char* part = node + k * kNodeBytes;
+      whole = whole && Int16At(part) == kinds[k] && Int16At(part + 2) == number;
+    }
+    if (!whole) continue;
+    ConnectionPoint point;
+    point.number = number;
+    point.kind = Int16At(node + kDataOffset);
+    double* vectors[4] = {point.position, point.direction, point.normal, point.values};
+    for (int k = 0; k < 4; ++k) {
+      const unsigned char* part = node + (k + 1) * kNodeBytes + kDataOffset;
+      for (int axis = 0; axis < 3; ++axis) vectors[k][axis] = DoubleAt(part + 8 * axis);
+    }
+    points->push_back(point);
+    n += 4;
+  }
+  return true;
+}
+
 }  // namespace output

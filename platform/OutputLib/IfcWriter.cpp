@@ -70,8 +70,8 @@ class IfcFile {
   }
 
  private:
-  std::string ProductCode() const { return PropertyText(document_.properties, "Name"); }
-  std::string ProductName() const;
+  std::string ProductCode() const { return ProductCodeOf(document_); }
+  std::string ProductName() const { return ProductNameOf(document_); }
   int Add(const std::string& entity, const Attributes& attributes) {
     return file_.Add(entity, attributes);
   }
@@ -124,15 +124,6 @@ class IfcFile {
   int projectUnits_ = 0;
   int project_ = 0;
 };
-
-std::string IfcFile::ProductName() const {
-  // The texts the dialog shows beside the code: the description, or for an
-  // air terminal device its product line.
-  const auto found = document_.properties.find("Description");
-  if (found == document_.properties.end()) return ProductCode();
-  if (!found->second.text.empty()) return found->second.text;
-  return found->second.info.empty() ? ProductCode() : found->second.info;
-}
 
 int IfcFile::Placement(int relativeTo, const double origin[3], const double* axis,
                        const double* refDirection) {

@@ -132,7 +132,7 @@ TEST_F(ModelCommandTest, RefusalsSayWhy) {
   const Case cases[] = {
       {{"model", "--class", "AFA", "-o", dir + "/a.obj"}, 2, "--class and --product are required"},
       {With(kUnit, {}), 2, "-o FILE (or --preview FILE.png) is required"},
-      {With(kUnit, {"-o", dir + "/a.dxf"}), 2, "must end in .obj or .stl"},
+      {With(kUnit, {"-o", dir + "/a.dxf"}), 2, "must end in .obj, .stl or .glb"},
       {With(kUnit, {"-o", dir + "/a.obj", "--transform", "x45"}), 2,
        "--transform: unknown rotation 'x45'"},
       {With(kUnit, {"-o"}), 2, "option '--output' needs a value"},

@@ -297,7 +297,8 @@ TEST_F(WebServerTest, PicturesFollowTheSelectionAndExportsDownload) {
   auto none = Get("api/ahu/picture/fan");
   ASSERT_TRUE(none);
   EXPECT_EQ(none->status, 404);
-  for (const char* call : {"api/ahu/export", "api/ahu/ifc"}) {
+  EXPECT_TRUE(answer.at("model").is_null()) << "a 3D model of a unit not selected";
+  for (const char* call : {"api/ahu/export", "api/ahu/ifc", "api/ahu/model"}) {
     auto noExport = Get(call);
     ASSERT_TRUE(noExport);
     EXPECT_EQ(noExport->status, 409) << call;
@@ -359,6 +360,26 @@ TEST_F(WebServerTest, PicturesFollowTheSelectionAndExportsDownload) {
   EXPECT_EQ(ifc->get_header_value("Content-Type"), "application/x-step");
   EXPECT_NE(ifc->body.find("=IFCUNITARYEQUIPMENT('"), std::string::npos);
   EXPECT_NE(ifc->body.find(",'KORRIN 415 QV R',"), std::string::npos);
+
+  // The 3D view's model: binary glTF of the selected unit, at the address
+  // the answer names.
+  const nlohmann::json shown = Change("ahu", {});
+  ASSERT_TRUE(shown.at("model").is_string()) << shown.dump();
+  auto model = client_->Get((server_.base() + shown["model"].get<std::string>()).c_str());
+  ASSERT_TRUE(model);
+  ASSERT_EQ(model->status, 200) << model->body;
+  EXPECT_EQ(model->get_header_value("Content-Type"), "model/gltf-binary");
+  EXPECT_EQ(model->body.compare(0, 4, "glTF"), 0);
+  EXPECT_NE(model->body.find("\"code\":\"KORRIN 415 QV R\""), std::string::npos);
+  // The renderer's modules are the program's own files.
+  for (const char* module :
+       {"static/viewer.js", "static/three/three.module.js", "static/three/GLTFLoader.js"}) {
+    auto served = Get(module);
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 200) << module;
+    EXPECT_EQ(served->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
+    EXPECT_EQ(served->body.find("from 'three'"), std::string::npos) << module;
+  }
 
   // A room-side product's preview is a PNG.
   const nlohmann::json part = Change("cp", {{"type", "1"}});

@@ -182,6 +182,70 @@ class DialogPages(unittest.TestCase):
                              capture_output=True, text=True, timeout=120)
         return run
 
+    # The 3D view (viewer.js), read from the page's own state: the figure's
+    # data attributes and the canvas's pixels.
+
+    def view_state(self):
+        return self.browser.script("return document.getElementById('model-view').dataset.state;")
+
+    def canvas_pixels(self):
+        """How many pixels of the 3D view are not the white background, and a
+        checksum of the picture."""
+        return self.browser.script(
+            "const canvas = document.getElementById('model-canvas');"
+            "const copy = document.createElement('canvas');"
+            "copy.width = canvas.width; copy.height = canvas.height;"
+            "const context = copy.getContext('2d');"
+            "context.drawImage(canvas, 0, 0);"
+            "const data = context.getImageData(0, 0, copy.width, copy.height).data;"
+            "let drawn = 0, sum = 0;"
+            "for (let i = 0; i < data.length; i += 4) {"
+            "  if (data[i] < 250 || data[i + 1] < 250 || data[i + 2] < 250) drawn++;"
+            "  sum = (sum * 31 + data[i] + 7 * data[i + 1] + 13 * data[i + 2]) % 1000000007;"
+            "}"
+            "return [drawn, sum, copy.width * copy.height];")
+
+    def check_3d_view(self, name, extent, shot):
+        """The 3D view shows the selected product: its model is offered as
+        glTF, the canvas is drawn, the connection points are labelled, the
+        product's box is about extent metres at most, and a drag turns it."""
+        opened = time.time()
+        self.browser.wait_for(lambda: self.view_state() in ("shown", "failed", "no-webgl"),
+                              "the 3D view of " + name)
+        self.assertEqual(self.view_state(), "shown", self.text_of("#model-message"))
+        shown_after = time.time() - opened
+        model = self.browser.script(
+            "return fetch(window.korrinModel).then(r => r.arrayBuffer().then(b =>"
+            "  [r.status, r.headers.get('content-type'), b.byteLength]));")
+        self.assertEqual(model[:2], [200, "model/gltf-binary"], model)
+        state = self.browser.script(
+            "const d = document.getElementById('model-view').dataset;"
+            "return {box: JSON.parse(d.box), connections: d.connections,"
+            "        labels: document.querySelectorAll('.model-label').length};")
+        size = [high - low for low, high in zip(state["box"]["min"], state["box"]["max"])]
+        self.assertTrue(all(0 < s <= extent for s in size), (name, size))
+        points = state["connections"].split()
+        self.assertTrue(points and all(re.fullmatch(r"P[0-9]+", p) for p in points), state)
+        self.assertEqual(state["labels"], len(points))
+        drawn, before, area = self.canvas_pixels()
+        self.assertGreater(drawn, area // 50, "the 3D view of %s is blank" % name)
+        frames = int(self.browser.script("return document.getElementById('model-view').dataset.frames;"))
+        self.browser.drag(self.browser.find("#model-stage .model-labels"), 150, 40)
+        self.browser.wait_for(lambda: int(self.browser.script(
+            "return document.getElementById('model-view').dataset.frames;")) > frames, "a drag to turn")
+        self.assertNotEqual(self.canvas_pixels()[1], before, "orbiting did not change the picture")
+        # Everything the page loaded came from the program itself.
+        foreign = self.browser.script(
+            "return performance.getEntriesByType('resource').map(e => e.name)"
+            "  .concat(Array.from(document.scripts).map(s => s.src))"
+            "  .filter(a => !a.startsWith(location.origin));")
+        self.assertEqual(foreign, [])
+        if SCREENSHOTS:
+            with open(os.path.join(SCREENSHOTS, "ui-3d-%s.png" % shot), "wb") as out:
+                out.write(self.browser.find("#model-view").screenshot())
+        print("3D view of %s: %d bytes of glTF, shown %.2f s after the check began, box %s m"
+              % (name, model[2], shown_after, " x ".join("%.3f" % s for s in size)), file=sys.stderr)
+
     # The pages.
 
     def test_1_overview_links_the_four_dialogs(self):
@@ -203,6 +267,7 @@ class DialogPages(unittest.TestCase):
         wide = self.offered("unit")
         self.assertIn("KORRIN 415 QV", wide)
         self.assertIsNone(self.picture("fan"), "a diagram without a selected unit")
+        self.assertEqual(self.view_state(), "empty", "a 3D view without a selected unit")
         self.type_into("supply-flow", "300")
         self.type_into("extract-flow", "280")
         narrow = self.offered("unit")
@@ -233,6 +298,7 @@ class DialogPages(unittest.TestCase):
         self.assertIn("complete", self.text_of("#selection"))
         self.assertIn("Supply connection", self.content_of("#results"))
         self.check_result_tables()
+        self.check_3d_view("the unit", 3.0, "ahu")
         self.screenshot("ahu")
         self.browser.set_window_size(1600, 1100)
 
@@ -366,6 +432,7 @@ class DialogPages(unittest.TestCase):
         self.choose("orientation", "Up")
         self.assertNotEqual(self.picture("preview")[1], first[1], "the preview did not turn")
         self.assertIn("Air terminal device", self.text_of("#results"))
+        self.check_3d_view("the air terminal device", 0.5, "atd")
         self.screenshot("atd")
 
     def test_4_connection_part(self):
@@ -386,6 +453,7 @@ class DialogPages(unittest.TestCase):
         self.assertEqual(self.browser.find("#field-plug-P3").property("checked"), not plugged)
         self.assertNotEqual(self.picture("preview")[0], first[0])
         self.assertIn("RDA75125", self.text_of("#product"))
+        self.check_3d_view("the connection part", 0.6, "cp")
         self.screenshot("cp")
 
     def test_5_distribution_box(self):
@@ -401,6 +469,7 @@ class DialogPages(unittest.TestCase):
         self.assertEqual(self.browser.find("#field-plug-P3").property("checked"), not plugged)
         self.assertIsNotNone(self.picture("preview"), "no model preview for the selected box")
         self.assertIn("RDK 16075/10", self.text_of("#product"))
+        self.check_3d_view("the distribution box", 1.5, "box")
         self.screenshot("box")
 
     def test_6_database_update_from_the_portal(self):
@@ -444,6 +513,27 @@ class DialogPages(unittest.TestCase):
         self.assertTrue(self.text_of("#product").startswith(code[:27] + " R"), self.text_of("#product"))
         self.assertEqual(self.browser.script("return document.querySelectorAll('img[src=\"x\"]').length"), 0)
         self.type_into("database-file", os.path.join(os.path.dirname(PROGRAM), "Korrin_19d.qpd"))
+
+    def test_8_a_browser_without_webgl_sees_the_preview_picture(self):
+        # The air terminal device chosen before is still selected.
+        plain = webdriver.Browser(self.downloads, os.path.join(self.root, "chromium-no-webgl"),
+                                  extra_arguments=["--disable-webgl", "--disable-3d-apis"])
+        try:
+            plain.open(self.address + "atd")
+            plain.wait_for(lambda: plain.script(
+                "return document.getElementById('model-view').dataset.state === 'no-webgl' &&"
+                "  document.body.dataset.ready === 'true' &&"
+                "  Array.from(document.images).some(i => i.complete && i.naturalWidth > 0);"),
+                "the page without WebGL")
+            message = plain.find("#model-message").text()
+            self.assertIn("cannot draw the 3D view", message)
+            self.assertIn("preview picture", message)
+            self.assertEqual(plain.script("return document.querySelectorAll('#model-view canvas').length;"), 0)
+            self.assertTrue(plain.find("#picture-preview img").property("complete"))
+            if SCREENSHOTS:
+                plain.screenshot(os.path.join(SCREENSHOTS, "ui-atd-no-webgl.png"))
+        finally:
+            plain.close()
 
 
 def end_process(process):

@@ -58,7 +58,8 @@ class Element:
 class Browser:
     """A headless chromium session; ends chromedriver when closed."""
 
-    def __init__(self, download_directory, user_data_directory, width=1600, height=1100):
+    def __init__(self, download_directory, user_data_directory, width=1600, height=1100,
+                 extra_arguments=()):
         self.port = free_port()
         self.driver = subprocess.Popen(
             ["chromedriver", "--port=%d" % self.port, "--allowed-ips=127.0.0.1"],
@@ -82,7 +83,10 @@ class Browser:
                 "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
                 "--user-data-dir=" + user_data_directory,
                 "--window-size=%d,%d" % (width, height),
-            ],
+                # WebGL without a graphics card: ANGLE on SwiftShader, the
+                # software renderer chromium carries (docs/browser-front-end.md).
+                "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+            ] + list(extra_arguments),
             "prefs": {
                 "download.default_directory": download_directory,
                 "download.prompt_for_download": False,
@@ -147,6 +151,21 @@ class Browser:
                 return value
             time.sleep(0.05)
         raise WebDriverError("waited in vain for " + what)
+
+    def drag(self, element, dx, dy):
+        """Presses the left button on the middle of element, moves it by
+        (dx, dy) pixels in steps, and lets go."""
+        steps = [{"type": "pointerMove", "duration": 0, "origin": {ELEMENT: element.id},
+                  "x": 0, "y": 0},
+                 {"type": "pointerDown", "button": 0}]
+        for i in range(1, 6):
+            steps.append({"type": "pointerMove", "duration": 20, "origin": "pointer",
+                          "x": dx // 5, "y": dy // 5})
+        steps.append({"type": "pointerUp", "button": 0})
+        self.call("POST", "/actions", {"actions": [{
+            "type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+            "actions": steps}]})
+        self.call("DELETE", "/actions")
 
     def screenshot(self, path):
         with open(path, "wb") as out:

@@ -413,6 +413,14 @@
     showInputs();
     showOutcome();
     showPictures(answer.pictures);
+    // The 3D view (viewer.js) follows the shown product: its model's
+    // address, or null to clear the view. An answer without a view leaves
+    // the shown one as it was.
+    window.korrinTexts = texts;
+    if (answer.view !== undefined && answer.view !== null) {
+      window.korrinModel = answer.model || null;
+      document.dispatchEvent(new CustomEvent("korrin-model", {detail: {address: window.korrinModel}}));
+    }
     showMessages(answer.messages);
     if (dialog === "ahu") showComparisonOfView();
     document.body.dataset.status = String(answer.status);
