@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -218,6 +219,13 @@ void WebServer::State::ServePage(const std::string& rest, httplib::Response& res
     return;
   }
   response.set_content(text, page->type);
+  // The 3D renderer's modules never change while a server runs, and their
+  // address holds this run's token: the browser may keep them for the run
+  // instead of fetching 2 MB again on every page it opens.
+  if (std::strncmp(page->file, "three/", 6) == 0) {
+    response.headers.erase("Cache-Control");
+    response.set_header("Cache-Control", "private, max-age=86400, immutable");
+  }
 }
 
 void WebServer::State::ServeApi(const httplib::Request& request,

@@ -379,6 +379,13 @@ TEST_F(WebServerTest, PicturesFollowTheSelectionAndExportsDownload) {
     EXPECT_EQ(served->status, 200) << module;
     EXPECT_EQ(served->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
     EXPECT_EQ(served->body.find("from 'three'"), std::string::npos) << module;
+    // Only the renderer's own modules, which never change during a run,
+    // may be kept by the browser.
+    const bool renderer = std::string(module).find("/three/") != std::string::npos;
+    EXPECT_EQ(served->get_header_value("Cache-Control"),
+              renderer ? "private, max-age=86400, immutable" : "no-store")
+        << module;
+    EXPECT_EQ(served->get_header_value_count("Cache-Control"), 1u) << module;
   }
 
   // A room-side product's preview is a PNG.

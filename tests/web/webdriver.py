@@ -67,13 +67,15 @@ class Browser:
         self.base = "http://127.0.0.1:%d" % self.port
         self.session = None
         try:
-            self._start_session(download_directory, user_data_directory, width, height)
+            self._start_session(download_directory, user_data_directory, width, height,
+                                extra_arguments)
         except BaseException:
             # No one can close a browser whose construction failed.
             self.close()
             raise
 
-    def _start_session(self, download_directory, user_data_directory, width, height):
+    def _start_session(self, download_directory, user_data_directory, width, height,
+                       extra_arguments):
         self._wait_for_driver()
         options = {
             "binary": os.environ.get("KORRIN_CHROMIUM", "/usr/bin/chromium"),
