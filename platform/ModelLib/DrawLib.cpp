@@ -1,9 +1,6 @@
-// DrawLib: the shaded isometric view of model geometry with Cairo.
+// DrawLib: the shaded isometric view of model geometry, drawn by its own
+// rasteriser into a PixelCanvas, with the text through PreviewText.
 #include "ModelLib/DrawLib.h"
-
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +10,9 @@
 #include <new>
 #include <vector>
 
+#include "ModelLib/DrawLibInternal.h"
+#include "ModelLib/PixelCanvas.h"
+#include "ModelLib/PreviewText.h"
 #include "UtilityLib/MemoryTracking.h"
 #include "UtilityLib/PngEncoder.h"
 
@@ -21,7 +21,9 @@ struct DrawLibDrawing {
   int top = 0;
   int width = 0;
   int height = 0;
-  cairo_surface_t* surface = nullptr;
+  PixelCanvas* canvas = nullptr;
+  bool rendered = false;  // the canvas holds a whole picture
+  std::string error;      // why the last draw_geometry failed
 };
 
 namespace {
@@ -301,7 +303,7 @@ void AdvanceActiveFaces(int row, std::size_t* next, RowBuffers* buffers) {
                         buffers->active.end());
 }
 
-// Draws the faces into pixels (Cairo's ARGB32 layout). Returns, for each
+// Draws the faces into pixels (PixelCanvas's layout). Returns, for each
 // marker, the depth of the nearest face sample at its pixel (-1e300 where no
 // face is, or for a marker outside the picture), for the markers'
 // visibility.
@@ -371,12 +373,16 @@ std::vector<double> RenderFaces(unsigned char* pixels, int stride, const DrawLib
 }
 
 // The connection points over the picture: a dot and an arrow along the
-// point's direction, with its number beyond the arrow. A point behind the
-// model is drawn as a hollow dot with a dashed arrow.
-void RenderMarkers(cairo_t* cr, const Scene& scene, const PageFit& fit,
-                   const std::vector<double>& markerDepth) {
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, 13.0);
+// point's direction, with its number beyond the arrow on a light box. A
+// point behind the model is drawn as a ring with a dashed arrow. False with
+// the reason in *error when the numbers' font cannot be loaded.
+bool RenderMarkers(PixelCanvas* canvas, const Scene& scene, const PageFit& fit,
+                   const std::vector<double>& markerDepth, const char* fontFile,
+                   std::string* error) {
+  const Rgb kMarkerColour = {0.80, 0.10, 0.10};
+  const Rgb kNumberColour = {0.65, 0.05, 0.05};
+  const Rgb kWhite = {1.0, 1.0, 1.0};
+  const int kNumberSize = 13;  // pixels to the em
   for (std::size_t m = 0; m < scene.markers.size(); ++m) {
     const Marker& marker = scene.markers[m];
     const double x = fit.X(marker.x);
@@ -384,109 +390,59 @@ void RenderMarkers(cairo_t* cr, const Scene& scene, const PageFit& fit,
     const bool hidden =
         markerDepth[m] > marker.z + 1e-3 * (1.0 + std::fabs(marker.z)) + 2.0 / fit.scale;
     const double arrow = 30.0;
-    cairo_set_source_rgb(cr, 0.80, 0.10, 0.10);
-    cairo_set_line_width(cr, 2.0);
+    canvas->StrokeLine(x, y, x + arrow * marker.dx, y - arrow * marker.dy, 2.0, kMarkerColour,
+                       hidden ? 4.0 : 0.0, hidden ? 3.0 : 0.0);
     if (hidden) {
-      const double dashes[] = {4.0, 3.0};
-      cairo_set_dash(cr, dashes, 2, 0.0);
-    }
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x + arrow * marker.dx, y - arrow * marker.dy);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0.0);
-    cairo_arc(cr, x, y, 4.5, 0, 2 * M_PI);
-    if (hidden) {
-      cairo_set_line_width(cr, 1.5);
-      cairo_stroke(cr);
+      canvas->StrokeCircle(x, y, 4.5, 1.5, kMarkerColour);
     } else {
-      cairo_fill(cr);
+      canvas->FillCircle(x, y, 4.5, kMarkerColour);
     }
     const std::string label = std::to_string(marker.number);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, label.c_str(), &extents);
+    const PreviewText number(fontFile, kNumberSize, label);
+    TextExtents extents;
+    if (!number.Measure(&extents, error)) return false;
     double tx = x + (arrow + 12.0) * marker.dx;
     double ty = y - (arrow + 12.0) * marker.dy;
     if (marker.dx == 0.0 && marker.dy == 0.0) tx += 14.0;
     tx -= extents.width / 2.0;
     ty += extents.height / 2.0;
-    cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 0.85);
-    cairo_rectangle(cr, tx - 2, ty - extents.height - 2, extents.width + 4, extents.height + 4);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0.65, 0.05, 0.05);
-    cairo_move_to(cr, tx, ty);
-    cairo_show_text(cr, label.c_str());
+    canvas->FillRectangle(tx - 2, ty - extents.height - 2, extents.width + 4, extents.height + 4,
+                          kWhite, 0.85);
+    if (!number.Draw(canvas, tx, ty, kNumberColour, error)) return false;
   }
+  return true;
 }
 
-// The surface of the last drawing freed on this thread, kept for the next
+// The canvas of the last drawing freed on this thread, kept for the next
 // drawing of its size: a program draws its previews at one size.
-class SpareSurface {
+class SpareCanvas {
  public:
-  ~SpareSurface() { Drop(); }
-  // The spare surface when it is of this size (the caller owns it then),
+  ~SpareCanvas() { Drop(); }
+  // The spare canvas when it is of this size (the caller owns it then),
   // otherwise null.
-  cairo_surface_t* Take(int width, int height) {
-    if (surface_ == nullptr || cairo_image_surface_get_width(surface_) != width ||
-        cairo_image_surface_get_height(surface_) != height) {
+  PixelCanvas* Take(int width, int height) {
+    if (canvas_ == nullptr || canvas_->width() != width || canvas_->height() != height) {
       return nullptr;
     }
-    cairo_surface_t* taken = surface_;
-    surface_ = nullptr;
+    PixelCanvas* taken = canvas_;
+    canvas_ = nullptr;
     return taken;
   }
-  void Keep(cairo_surface_t* surface) {
+  void Keep(PixelCanvas* canvas) {
     Drop();
-    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-      surface_ = surface;
-    } else {
-      cairo_surface_destroy(surface);
-    }
+    canvas_ = canvas;
   }
   void Drop() {
-    if (surface_ != nullptr) cairo_surface_destroy(surface_);
-    surface_ = nullptr;
+    delete canvas_;
+    canvas_ = nullptr;
   }
 
  private:
-  cairo_surface_t* surface_ = nullptr;
+  PixelCanvas* canvas_ = nullptr;
 };
 
-const cairo_user_data_key_t kPixelsKey = {};
-
-void UnmapPixels(void* pixels) {
-  const std::size_t* size = static_cast<const std::size_t*>(pixels) - 2;
-  munmap(const_cast<std::size_t*>(size), *size);
-}
-
-// A picture surface whose pixels are mapped in at once: the picture writes
-// every pixel, and taking the pages one fault at a time costs more than
-// drawing them on a machine where a fault is dear. A surface in an error
-// state when memory is short.
-cairo_surface_t* NewSurface(int width, int height) {
-  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-  // Two words ahead of the pixels keep the mapping's size for the unmap
-  // and the pixels aligned.
-  const std::size_t size = static_cast<std::size_t>(stride) * height + 2 * sizeof(std::size_t);
-  void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-  if (mapped == MAP_FAILED) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
-  std::size_t* header = static_cast<std::size_t*>(mapped);
-  header[0] = size;
-  unsigned char* pixels = reinterpret_cast<unsigned char*>(header + 2);
-  cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_set_user_data(surface, &kPixelsKey, pixels, UnmapPixels) !=
-          CAIRO_STATUS_SUCCESS) {
-    munmap(mapped, size);
-    cairo_surface_destroy(surface);
-    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
-  }
-  return surface;
-}
-
-SpareSurface& Spare() {
-  static thread_local SpareSurface spare;
+SpareCanvas& Spare() {
+  static thread_local SpareCanvas spare;
   return spare;
 }
 
@@ -506,65 +462,82 @@ DrawLibDrawing* draw_create(int left, int top, int width, int height) {
 
 void draw_free(DrawLibDrawing* drawing) {
   if (drawing == nullptr) return;
-  if (drawing->surface != nullptr) Spare().Keep(drawing->surface);
+  if (drawing->canvas != nullptr) Spare().Keep(drawing->canvas);
   drawing->~DrawLibDrawing();
   MT_Free(drawing, kSource, __LINE__);
 }
 
 int draw_geometry(DrawLibDrawing* drawing, const GeomList* geometry, const char* caption) {
-  if (drawing == nullptr || geometry == nullptr || drawing->width == 0 || drawing->height == 0 ||
-      geometry->count < 0 || (geometry->count > 0 && geometry->nodes == nullptr)) {
+  return DrawGeometryInFont(drawing, geometry, caption, kPreviewFontFile);
+}
+
+int DrawGeometryInFont(DrawLibDrawing* drawing, const GeomList* geometry, const char* caption,
+                       const char* fontFile) {
+  if (drawing == nullptr) return -1;
+  drawing->error.clear();
+  if (geometry == nullptr || drawing->width == 0 || drawing->height == 0 || geometry->count < 0 ||
+      (geometry->count > 0 && geometry->nodes == nullptr)) {
+    drawing->error = "nothing to draw";
     return -1;
   }
   Scene scene;
   try {
     scene = Project(*geometry);
   } catch (const std::bad_alloc&) {
+    drawing->error = "out of memory";
     return -2;
   }
-  if (scene.faces.empty() && scene.markers.empty()) return -1;
-  if (drawing->surface == nullptr) {
-    drawing->surface = Spare().Take(drawing->width, drawing->height);
+  if (scene.faces.empty() && scene.markers.empty()) {
+    drawing->error = "the model has no faces and no connection points";
+    return -1;
   }
-  if (drawing->surface == nullptr) drawing->surface = NewSurface(drawing->width, drawing->height);
-  if (cairo_surface_status(drawing->surface) != CAIRO_STATUS_SUCCESS) return -2;
+  if (drawing->canvas == nullptr) drawing->canvas = Spare().Take(drawing->width, drawing->height);
+  if (drawing->canvas == nullptr) {
+    drawing->canvas = PixelCanvas::Create(drawing->width, drawing->height);
+  }
+  if (drawing->canvas == nullptr) {
+    drawing->error = "out of memory";
+    return -2;
+  }
   const PageFit fit = FitToPage(*drawing, scene);
-  std::vector<double> markerDepth;
+  PixelCanvas* canvas = drawing->canvas;
+  // The picture counts as drawn only when its text is too.
+  drawing->rendered = false;
   try {
-    cairo_surface_flush(drawing->surface);
-    markerDepth = RenderFaces(cairo_image_surface_get_data(drawing->surface),
-                             cairo_image_surface_get_stride(drawing->surface), *drawing, scene,
-                             fit);
-    cairo_surface_mark_dirty(drawing->surface);
+    const std::vector<double> markerDepth =
+        RenderFaces(canvas->pixels(), canvas->stride(), *drawing, scene, fit);
+    if (!RenderMarkers(canvas, scene, fit, markerDepth, fontFile, &drawing->error)) return -2;
+    if (caption != nullptr && caption[0] != 0) {
+      const Rgb kCaptionColour = {0.15, 0.15, 0.15};
+      const int kCaptionSize = 15;  // pixels to the em
+      if (!PreviewText(fontFile, kCaptionSize, caption)
+               .Draw(canvas, 12.0, 22.0, kCaptionColour, &drawing->error)) {
+        return -2;
+      }
+    }
   } catch (const std::bad_alloc&) {
+    drawing->error = "out of memory";
     return -2;
   }
-  cairo_t* cr = cairo_create(drawing->surface);
-  RenderMarkers(cr, scene, fit, markerDepth);
-  if (caption != nullptr && caption[0] != 0) {
-    cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
-    cairo_set_font_size(cr, 15.0);
-    cairo_move_to(cr, 12.0, 22.0);
-    cairo_show_text(cr, caption);
-  }
-  const cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  return status == CAIRO_STATUS_SUCCESS ? 0 : -2;
+  drawing->rendered = true;
+  return 0;
 }
 
 int draw_get_png(DrawLibDrawing* drawing, std::string* png) {
-  if (drawing == nullptr || png == nullptr || drawing->surface == nullptr) return -1;
+  if (drawing == nullptr || png == nullptr || !drawing->rendered) return -1;
   png->clear();
-  cairo_surface_flush(drawing->surface);
   // Every pixel is opaque: the faces' pass paints the whole picture.
-  return EncodeOpaquePng(cairo_image_surface_get_data(drawing->surface), drawing->width,
-                         drawing->height, cairo_image_surface_get_stride(drawing->surface), png)
+  const PixelCanvas& canvas = *drawing->canvas;
+  return EncodeOpaquePng(canvas.pixels(), canvas.width(), canvas.height(), canvas.stride(), png)
              ? 0
              : -1;
 }
 
+const char* draw_error(const DrawLibDrawing* drawing) {
+  return drawing != nullptr ? drawing->error.c_str() : "";
+}
+
 void draw_release_fonts() {
-  Spare().Drop();  // no Cairo object may be alive for the reset
-  cairo_debug_reset_static_data();
-  FcFini();
+  Spare().Drop();
+  ReleasePreviewFont();
 }
