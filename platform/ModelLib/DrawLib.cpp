@@ -259,26 +259,37 @@ void RenderSampleRow(int row, int slot, int w, RowBuffers* buffers) {
     if (!SpanOnRow(f, sy, &first, &last)) continue;
     buffers->reachedFirst[slot] = std::min(buffers->reachedFirst[slot], first);
     buffers->reachedLast[slot] = std::max(buffers->reachedLast[slot], last);
-    // The barycentric weights of the samples along the row: linear in the
-    // sample's x, so each is an offset and a step.
+    // The barycentric weights of the samples along the row are linear in
+    // the sample's x (an offset c and a step d each), and so is the depth.
+    // A sample inside has all three weights of one sign: each weight bounds
+    // the samples on one side, which leaves the span of those inside.
     const double* x = f.x;
     const double* y = f.y;
     const double* z = f.face->z;
-    const double c0 = (x[1] * (y[2] - sy) - x[2] * (y[1] - sy)) / f.area;
-    const double d0 = (y[1] - y[2]) / f.area;
-    const double c1 = (x[2] * (y[0] - sy) - x[0] * (y[2] - sy)) / f.area;
-    const double d1 = (y[2] - y[0]) / f.area;
-    for (int px = first; px <= last; ++px) {
-      const double sx = px + 0.5;
-      // A sample inside has all three weights of one sign.
-      const double w0 = c0 + d0 * sx;
-      const double w1 = c1 + d1 * sx;
-      const double w2 = 1.0 - w0 - w1;
-      if (w0 < -1e-9 || w1 < -1e-9 || w2 < -1e-9) continue;
-      const double d = w0 * z[0] + w1 * z[1] + w2 * z[2];
-      if (d <= depth[px]) continue;
-      depth[px] = d;
-      for (int c = 0; c < 3; ++c) colour[px * 3 + c] = f.colour[c];
+    const double c[2] = {(x[1] * (y[2] - sy) - x[2] * (y[1] - sy)) / f.area,
+                         (x[2] * (y[0] - sy) - x[0] * (y[2] - sy)) / f.area};
+    const double d[2] = {(y[1] - y[2]) / f.area, (y[2] - y[0]) / f.area};
+    const double weights[3][2] = {{c[0], d[0]}, {c[1], d[1]}, {1.0 - c[0] - c[1], -d[0] - d[1]}};
+    double low = first + 0.5, high = last + 0.5;  // sample centres
+    for (const auto& w : weights) {
+      const double bound = (-1e-9 - w[0]) / (w[1] != 0.0 ? w[1] : 1.0);
+      if (w[1] > 0.0) {
+        low = std::max(low, bound);
+      } else if (w[1] < 0.0) {
+        high = std::min(high, bound);
+      } else if (w[0] < -1e-9) {
+        high = low - 1.0;  // no sample of the row is inside
+      }
+    }
+    const int from = std::max(first, static_cast<int>(std::ceil(low - 0.5)));
+    const int to = std::min(last, static_cast<int>(std::floor(high - 0.5)));
+    const double depthStep = d[0] * z[0] + d[1] * z[1] + (-d[0] - d[1]) * z[2];
+    double sampleDepth = c[0] * z[0] + c[1] * z[1] + (1.0 - c[0] - c[1]) * z[2] +
+                         depthStep * (from + 0.5);
+    for (int px = from; px <= to; ++px, sampleDepth += depthStep) {
+      if (sampleDepth <= depth[px]) continue;
+      depth[px] = sampleDepth;
+      for (int k = 0; k < 3; ++k) colour[px * 3 + k] = f.colour[k];
     }
   }
 }
@@ -343,7 +354,7 @@ std::vector<double> RenderFaces(unsigned char* pixels, int stride, const DrawLib
       uint32_t argb = 0xFF000000u;
       for (int c = 0; c < 3; ++c) {
         const double v = std::min(1.0, std::max(0.0, sum[c] / (kSamples * kSamples)));
-        argb |= static_cast<uint32_t>(std::lround(v * 255.0)) << (16 - 8 * c);
+        argb |= static_cast<uint32_t>(v * 255.0 + 0.5) << (16 - 8 * c);
       }
       out[px] = argb;
     }
