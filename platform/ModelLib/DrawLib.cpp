@@ -168,15 +168,26 @@ struct FaceOnPage {
   double area;
   int left, right, top, bottom;
   float colour[3];
+  uint32_t argb;  // the colour as a whole pixel of it
   const Face* face;
 };
+
+// The opaque pixel of a colour (channels 0 to 1).
+uint32_t OpaquePixel(const double* colour) {
+  uint32_t argb = 0xFF000000u;
+  for (int c = 0; c < 3; ++c) {
+    const double v = std::min(1.0, std::max(0.0, colour[c]));
+    argb |= static_cast<uint32_t>(v * 255.0 + 0.5) << (16 - 8 * c);
+  }
+  return argb;
+}
 
 // What a picture needs beside its surface, kept from one picture to the
 // next of a thread so that drawing allocates only when it meets a larger
 // picture or more faces.
 struct RowBuffers {
   std::vector<double> depth;  // kSamples rows of samples
-  std::vector<float> colour;  // three per sample
+  std::vector<int> owner;     // the face seen at each sample, -1 for none
   // The sample columns each row slot's faces reached, first and last (an
   // empty range when first > last); outside them the slot is background.
   int reachedFirst[kSamples];
@@ -236,7 +247,12 @@ void PrepareFaces(const DrawLibDrawing& drawing, const Scene& scene, const PageF
     f.bottom = std::min(h - 1, static_cast<int>(std::ceil(std::max({f.y[0], f.y[1], f.y[2]}))));
     if (f.left > f.right || f.top > f.bottom) continue;
     const double* base = kPalette[((face.tag > 0 ? face.tag : 1) - 1) % colours];
-    for (int c = 0; c < 3; ++c) f.colour[c] = static_cast<float>(base[c] * face.shade);
+    double colour[3];
+    for (int c = 0; c < 3; ++c) {
+      f.colour[c] = static_cast<float>(base[c] * face.shade);
+      colour[c] = f.colour[c];
+    }
+    f.argb = OpaquePixel(colour);
     f.face = &face;
     buffers->faces.push_back(f);
   }
@@ -251,7 +267,7 @@ void PrepareFaces(const DrawLibDrawing& drawing, const Scene& scene, const PageF
 // buffers' row slot.
 void RenderSampleRow(int row, int slot, int w, RowBuffers* buffers) {
   double* depth = buffers->depth.data() + static_cast<std::size_t>(slot) * w;
-  float* colour = buffers->colour.data() + static_cast<std::size_t>(slot) * w * 3;
+  int* owner = buffers->owner.data() + static_cast<std::size_t>(slot) * w;
   const double sy = row + 0.5;
   for (int index : buffers->active) {
     const FaceOnPage& f = buffers->faces[index];
@@ -289,7 +305,7 @@ void RenderSampleRow(int row, int slot, int w, RowBuffers* buffers) {
     for (int px = from; px <= to; ++px, sampleDepth += depthStep) {
       if (sampleDepth <= depth[px]) continue;
       depth[px] = sampleDepth;
-      for (int k = 0; k < 3; ++k) colour[px * 3 + k] = f.colour[k];
+      owner[px] = index;
     }
   }
 }
@@ -324,7 +340,7 @@ std::vector<double> RenderFaces(unsigned char* pixels, int stride, const DrawLib
   const int w = drawing.width * kSamples;
   PrepareFaces(drawing, scene, fit, &buffers);
   buffers.depth.assign(static_cast<std::size_t>(w) * kSamples, -1e300);
-  buffers.colour.assign(static_cast<std::size_t>(w) * kSamples * 3, 1.0f);
+  buffers.owner.assign(static_cast<std::size_t>(w) * kSamples, -1);
   buffers.active.clear();
   std::vector<double> markerDepth(scene.markers.size(), -1e300);
   std::size_t next = 0;
@@ -344,19 +360,26 @@ std::vector<double> RenderFaces(unsigned char* pixels, int stride, const DrawLib
     const int lastPixel = last < 0 ? -1 : last / kSamples;
     std::fill(out, out + drawing.width, 0xFFFFFFFFu);  // the background
     for (int px = firstPixel; px <= lastPixel; ++px) {
+      // Most pixels show one face (or none) at all their samples.
+      const int* owners = buffers.owner.data() + px * kSamples;
+      const int only = owners[0];
+      bool uniform = true;
+      for (int sy = 0; uniform && sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) uniform = uniform && owners[sy * w + sx] == only;
+      }
+      if (uniform) {
+        out[px] = only < 0 ? 0xFFFFFFFFu : buffers.faces[only].argb;
+        continue;
+      }
       double sum[3] = {0, 0, 0};
       for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-          const std::size_t at = static_cast<std::size_t>(sy) * w + (px * kSamples + sx);
-          for (int c = 0; c < 3; ++c) sum[c] += buffers.colour[at * 3 + c];
+          const int at = owners[sy * w + sx];
+          for (int c = 0; c < 3; ++c) sum[c] += at < 0 ? 1.0f : buffers.faces[at].colour[c];
         }
       }
-      uint32_t argb = 0xFF000000u;
-      for (int c = 0; c < 3; ++c) {
-        const double v = std::min(1.0, std::max(0.0, sum[c] / (kSamples * kSamples)));
-        argb |= static_cast<uint32_t>(v * 255.0 + 0.5) << (16 - 8 * c);
-      }
-      out[px] = argb;
+      for (double& c : sum) c /= kSamples * kSamples;
+      out[px] = OpaquePixel(sum);
     }
     for (std::size_t m = 0; m < scene.markers.size(); ++m) {
       const int px = static_cast<int>(fit.X(scene.markers[m].x));
@@ -374,9 +397,9 @@ std::vector<double> RenderFaces(unsigned char* pixels, int stride, const DrawLib
     if (first <= last) {
       for (int slot = 0; slot < kSamples; ++slot) {
         double* depth = buffers.depth.data() + static_cast<std::size_t>(slot) * w;
-        float* colour = buffers.colour.data() + static_cast<std::size_t>(slot) * w * 3;
+        int* owner = buffers.owner.data() + static_cast<std::size_t>(slot) * w;
         std::fill(depth + first, depth + last + 1, -1e300);
-        std::fill(colour + 3 * first, colour + 3 * (last + 1), 1.0f);
+        std::fill(owner + first, owner + last + 1, -1);
       }
     }
   }
