@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Process-level cost of the model preview: "Korrin atd --model-preview FILE"
 against "Korrin atd", run alternately, each as a new process in a private
-settings store on the demo database. Prints the medians of processor time
-(user + system) and of peak resident memory, and their ratios.
+settings store on the demo database, under /usr/bin/time for the peak
+memory of the program alone. Prints the medians of processor time (user +
+system) and of peak resident memory, and their ratios.
 
 Usage: scripts/preview-cost.py [BUILD_DIR] [RUNS]   (default build, 21)
 """
@@ -13,13 +14,24 @@ import sys
 import tempfile
 
 
-def run(program, arguments, environment):
-    process = subprocess.Popen([program] + arguments, stdout=subprocess.DEVNULL,
+def run(program, arguments, environment, peak_file):
+    """Processor time (seconds) and peak resident set (kB) of one run.
+
+    The program runs under /usr/bin/time, which reports the peak of the
+    program alone: the ru_maxrss of a child forked from this interpreter
+    would count the interpreter's own pages, copied into the child before
+    it starts the program. The time is that of the program and the small
+    reporter together, as the benchmark measures it (the reporter's own
+    %U and %S are only to the hundredth of a second)."""
+    process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak_file, program]
+                               + arguments, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL, env=environment)
     _, status, usage = os.wait4(process.pid, 0)
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit("Korrin %s failed" % " ".join(arguments))
-    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+    with open(peak_file) as report:
+        peak = int(report.read().split()[-1])
+    return usage.ru_utime + usage.ru_stime, peak
 
 
 def main():
@@ -31,11 +43,13 @@ def main():
                            XDG_STATE_HOME=private + "/state", XDG_DATA_HOME=private + "/data",
                            TMPDIR=private)
         picture = private + "/atd.png"
-        run(program, ["atd"], environment)  # the settings store made once
+        peak_file = private + "/peak"
+        run(program, ["atd"], environment, peak_file)  # the settings store made once
         preview, plain = [], []
         for _ in range(runs):
-            preview.append(run(program, ["atd", "--model-preview", picture], environment))
-            plain.append(run(program, ["atd"], environment))
+            preview.append(run(program, ["atd", "--model-preview", picture], environment,
+                               peak_file))
+            plain.append(run(program, ["atd"], environment, peak_file))
     time_preview = statistics.median(t for t, _ in preview)
     time_plain = statistics.median(t for t, _ in plain)
     peak_preview = statistics.median(m for _, m in preview)

@@ -22,6 +22,7 @@ sqlite3
 libtinyxml-dev
 libcurl4-openssl-dev
 libcairo2-dev
+libfreetype-dev
 libpng-dev
 poppler-utils
 fonts-dejavu-core

@@ -167,8 +167,11 @@ bool DrawPreview(const GeomList& geometry, const std::string& caption, std::stri
   DrawLibDrawing* drawing = draw_create(0, 0, kPreviewWidth, kPreviewHeight);
   const bool drawn = drawing != nullptr && draw_geometry(drawing, &geometry, caption.c_str()) == 0 &&
                      draw_get_png(drawing, png) == 0;
+  if (!drawn) {
+    const char* reason = draw_error(drawing);
+    *error = std::string("the preview cannot be drawn") + (reason[0] != 0 ? ": " : "") + reason;
+  }
   draw_free(drawing);
-  if (!drawn) *error = "the preview cannot be drawn";
   return drawn;
 }
 
@@ -176,6 +179,6 @@ bool WritePreview(const GeomList& geometry, const std::string& caption, const st
                   std::string* error) {
   std::string png;
   const bool drawn = DrawPreview(geometry, caption, &png, error);
-  draw_release_fonts();  // a command draws one preview; a later one loads them again
+  draw_release_fonts();  // a command draws one preview; a later one loads the font again
   return drawn && WriteOutputFile(path, png, error);
 }

@@ -28,12 +28,12 @@ bool ModelAsGltf(const GeomList& geometry, const std::string& recordClass,
 
 // Draws the geometry as a shaded isometric view with its connection points
 // numbered and the caption into *png (a PNG picture). False with the reason
-// in *error. The fonts stay loaded for the next picture: a caller that is
-// done with Cairo's fonts releases them (draw_release_fonts).
+// in *error. The font stays loaded for the next picture: a caller that is
+// done with drawing previews releases it (draw_release_fonts).
 bool DrawPreview(const GeomList& geometry, const std::string& caption, std::string* png,
                  std::string* error);
 // The same picture written to path (through WriteOutputFile), for a command
-// that draws one: the fonts are released afterwards.
+// that draws one: the font is released afterwards.
 bool WritePreview(const GeomList& geometry, const std::string& caption, const std::string& path,
                   std::string* error);
 

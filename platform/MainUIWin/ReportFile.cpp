@@ -516,7 +516,7 @@ int WriteReport(C_BLDll* library, Record* record, bool selected, const nlohmann:
   Release(preview);
   for (const ReportFigure& figure : figures) Release(figure.surface);
   release.list = &kNoFigures;
-  draw_release_fonts();  // the preview's; no Cairo font is in use any more
+  draw_release_fonts();  // the preview's font; no preview is drawn any more
   if (!made) {
     std::fprintf(stderr, "%s: no report was written for %s: %s\n", command, product.c_str(),
                  error.c_str());

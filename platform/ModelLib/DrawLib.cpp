@@ -1,9 +1,6 @@
-// DrawLib: the shaded isometric view of model geometry with Cairo.
+// DrawLib: the shaded isometric view of model geometry, drawn by its own
+// rasteriser into a PixelCanvas, with the text through PreviewText.
 #include "ModelLib/DrawLib.h"
-
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +10,9 @@
 #include <new>
 #include <vector>
 
+#include "ModelLib/DrawLibInternal.h"
+#include "ModelLib/PixelCanvas.h"
+#include "ModelLib/PreviewText.h"
 #include "UtilityLib/MemoryTracking.h"
 #include "UtilityLib/PngEncoder.h"
 
@@ -21,7 +21,9 @@ struct DrawLibDrawing {
   int top = 0;
   int width = 0;
   int height = 0;
-  cairo_surface_t* surface = nullptr;
+  PixelCanvas* canvas = nullptr;
+  bool rendered = false;  // the canvas holds a whole picture
+  std::string error;      // why the last draw_geometry failed
 };
 
 namespace {
@@ -166,15 +168,26 @@ struct FaceOnPage {
   double area;
   int left, right, top, bottom;
   float colour[3];
+  uint32_t argb;  // the colour as a whole pixel of it
   const Face* face;
 };
+
+// The opaque pixel of a colour (channels 0 to 1).
+uint32_t OpaquePixel(const double* colour) {
+  uint32_t argb = 0xFF000000u;
+  for (int c = 0; c < 3; ++c) {
+    const double v = std::min(1.0, std::max(0.0, colour[c]));
+    argb |= static_cast<uint32_t>(v * 255.0 + 0.5) << (16 - 8 * c);
+  }
+  return argb;
+}
 
 // What a picture needs beside its surface, kept from one picture to the
 // next of a thread so that drawing allocates only when it meets a larger
 // picture or more faces.
 struct RowBuffers {
   std::vector<double> depth;  // kSamples rows of samples
-  std::vector<float> colour;  // three per sample
+  std::vector<int> owner;     // the face seen at each sample, -1 for none
   // The sample columns each row slot's faces reached, first and last (an
   // empty range when first > last); outside them the slot is background.
   int reachedFirst[kSamples];
@@ -234,7 +247,12 @@ void PrepareFaces(const DrawLibDrawing& drawing, const Scene& scene, const PageF
     f.bottom = std::min(h - 1, static_cast<int>(std::ceil(std::max({f.y[0], f.y[1], f.y[2]}))));
     if (f.left > f.right || f.top > f.bottom) continue;
     const double* base = kPalette[((face.tag > 0 ? face.tag : 1) - 1) % colours];
-    for (int c = 0; c < 3; ++c) f.colour[c] = static_cast<float>(base[c] * face.shade);
+    double colour[3];
+    for (int c = 0; c < 3; ++c) {
+      f.colour[c] = static_cast<float>(base[c] * face.shade);
+      colour[c] = f.colour[c];
+    }
+    f.argb = OpaquePixel(colour);
     f.face = &face;
     buffers->faces.push_back(f);
   }
@@ -249,7 +267,7 @@ void PrepareFaces(const DrawLibDrawing& drawing, const Scene& scene, const PageF
 // buffers' row slot.
 void RenderSampleRow(int row, int slot, int w, RowBuffers* buffers) {
   double* depth = buffers->depth.data() + static_cast<std::size_t>(slot) * w;
-  float* colour = buffers->colour.data() + static_cast<std::size_t>(slot) * w * 3;
+  int* owner = buffers->owner.data() + static_cast<std::size_t>(slot) * w;
   const double sy = row + 0.5;
   for (int index : buffers->active) {
     const FaceOnPage& f = buffers->faces[index];
@@ -257,26 +275,37 @@ void RenderSampleRow(int row, int slot, int w, RowBuffers* buffers) {
     if (!SpanOnRow(f, sy, &first, &last)) continue;
     buffers->reachedFirst[slot] = std::min(buffers->reachedFirst[slot], first);
     buffers->reachedLast[slot] = std::max(buffers->reachedLast[slot], last);
-    // The barycentric weights of the samples along the row: linear in the
-    // sample's x, so each is an offset and a step.
+    // The barycentric weights of the samples along the row are linear in
+    // the sample's x (an offset c and a step d each), and so is the depth.
+    // A sample inside has all three weights of one sign: each weight bounds
+    // the samples on one side, which leaves the span of those inside.
     const double* x = f.x;
     const double* y = f.y;
     const double* z = f.face->z;
-    const double c0 = (x[1] * (y[2] - sy) - x[2] * (y[1] - sy)) / f.area;
-    const double d0 = (y[1] - y[2]) / f.area;
-    const double c1 = (x[2] * (y[0] - sy) - x[0] * (y[2] - sy)) / f.area;
-    const double d1 = (y[2] - y[0]) / f.area;
-    for (int px = first; px <= last; ++px) {
-      const double sx = px + 0.5;
-      // A sample inside has all three weights of one sign.
-      const double w0 = c0 + d0 * sx;
-      const double w1 = c1 + d1 * sx;
-      const double w2 = 1.0 - w0 - w1;
-      if (w0 < -1e-9 || w1 < -1e-9 || w2 < -1e-9) continue;
-      const double d = w0 * z[0] + w1 * z[1] + w2 * z[2];
-      if (d <= depth[px]) continue;
-      depth[px] = d;
-      for (int c = 0; c < 3; ++c) colour[px * 3 + c] = f.colour[c];
+    const double c[2] = {(x[1] * (y[2] - sy) - x[2] * (y[1] - sy)) / f.area,
+                         (x[2] * (y[0] - sy) - x[0] * (y[2] - sy)) / f.area};
+    const double d[2] = {(y[1] - y[2]) / f.area, (y[2] - y[0]) / f.area};
+    const double weights[3][2] = {{c[0], d[0]}, {c[1], d[1]}, {1.0 - c[0] - c[1], -d[0] - d[1]}};
+    double low = first + 0.5, high = last + 0.5;  // sample centres
+    for (const auto& w : weights) {
+      const double bound = (-1e-9 - w[0]) / (w[1] != 0.0 ? w[1] : 1.0);
+      if (w[1] > 0.0) {
+        low = std::max(low, bound);
+      } else if (w[1] < 0.0) {
+        high = std::min(high, bound);
+      } else if (w[0] < -1e-9) {
+        high = low - 1.0;  // no sample of the row is inside
+      }
+    }
+    const int from = std::max(first, static_cast<int>(std::ceil(low - 0.5)));
+    const int to = std::min(last, static_cast<int>(std::floor(high - 0.5)));
+    const double depthStep = d[0] * z[0] + d[1] * z[1] + (-d[0] - d[1]) * z[2];
+    double sampleDepth = c[0] * z[0] + c[1] * z[1] + (1.0 - c[0] - c[1]) * z[2] +
+                         depthStep * (from + 0.5);
+    for (int px = from; px <= to; ++px, sampleDepth += depthStep) {
+      if (sampleDepth <= depth[px]) continue;
+      depth[px] = sampleDepth;
+      owner[px] = index;
     }
   }
 }
@@ -301,7 +330,7 @@ void AdvanceActiveFaces(int row, std::size_t* next, RowBuffers* buffers) {
                         buffers->active.end());
 }
 
-// Draws the faces into pixels (Cairo's ARGB32 layout). Returns, for each
+// Draws the faces into pixels (PixelCanvas's layout). Returns, for each
 // marker, the depth of the nearest face sample at its pixel (-1e300 where no
 // face is, or for a marker outside the picture), for the markers'
 // visibility.
@@ -311,7 +340,7 @@ std::vector<double> RenderFaces(unsigned char* pixels, int stride, const DrawLib
   const int w = drawing.width * kSamples;
   PrepareFaces(drawing, scene, fit, &buffers);
   buffers.depth.assign(static_cast<std::size_t>(w) * kSamples, -1e300);
-  buffers.colour.assign(static_cast<std::size_t>(w) * kSamples * 3, 1.0f);
+  buffers.owner.assign(static_cast<std::size_t>(w) * kSamples, -1);
   buffers.active.clear();
   std::vector<double> markerDepth(scene.markers.size(), -1e300);
   std::size_t next = 0;
@@ -331,19 +360,26 @@ std::vector<double> RenderFaces(unsigned char* pixels, int stride, const DrawLib
     const int lastPixel = last < 0 ? -1 : last / kSamples;
     std::fill(out, out + drawing.width, 0xFFFFFFFFu);  // the background
     for (int px = firstPixel; px <= lastPixel; ++px) {
+      // Most pixels show one face (or none) at all their samples.
+      const int* owners = buffers.owner.data() + px * kSamples;
+      const int only = owners[0];
+      bool uniform = true;
+      for (int sy = 0; uniform && sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) uniform = uniform && owners[sy * w + sx] == only;
+      }
+      if (uniform) {
+        out[px] = only < 0 ? 0xFFFFFFFFu : buffers.faces[only].argb;
+        continue;
+      }
       double sum[3] = {0, 0, 0};
       for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-          const std::size_t at = static_cast<std::size_t>(sy) * w + (px * kSamples + sx);
-          for (int c = 0; c < 3; ++c) sum[c] += buffers.colour[at * 3 + c];
+          const int at = owners[sy * w + sx];
+          for (int c = 0; c < 3; ++c) sum[c] += at < 0 ? 1.0f : buffers.faces[at].colour[c];
         }
       }
-      uint32_t argb = 0xFF000000u;
-      for (int c = 0; c < 3; ++c) {
-        const double v = std::min(1.0, std::max(0.0, sum[c] / (kSamples * kSamples)));
-        argb |= static_cast<uint32_t>(std::lround(v * 255.0)) << (16 - 8 * c);
-      }
-      out[px] = argb;
+      for (double& c : sum) c /= kSamples * kSamples;
+      out[px] = OpaquePixel(sum);
     }
     for (std::size_t m = 0; m < scene.markers.size(); ++m) {
       const int px = static_cast<int>(fit.X(scene.markers[m].x));
@@ -361,9 +397,9 @@ std::vector<double> RenderFaces(unsigned char* pixels, int stride, const DrawLib
     if (first <= last) {
       for (int slot = 0; slot < kSamples; ++slot) {
         double* depth = buffers.depth.data() + static_cast<std::size_t>(slot) * w;
-        float* colour = buffers.colour.data() + static_cast<std::size_t>(slot) * w * 3;
+        int* owner = buffers.owner.data() + static_cast<std::size_t>(slot) * w;
         std::fill(depth + first, depth + last + 1, -1e300);
-        std::fill(colour + 3 * first, colour + 3 * (last + 1), 1.0f);
+        std::fill(owner + first, owner + last + 1, -1);
       }
     }
   }
@@ -371,12 +407,16 @@ std::vector<double> RenderFaces(unsigned char* pixels, int stride, const DrawLib
 }
 
 // The connection points over the picture: a dot and an arrow along the
-// point's direction, with its number beyond the arrow. A point behind the
-// model is drawn as a hollow dot with a dashed arrow.
-void RenderMarkers(cairo_t* cr, const Scene& scene, const PageFit& fit,
-                   const std::vector<double>& markerDepth) {
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, 13.0);
+// point's direction, with its number beyond the arrow on a light box. A
+// point behind the model is drawn as a ring with a dashed arrow. False with
+// the reason in *error when the numbers' font cannot be loaded.
+bool RenderMarkers(PixelCanvas* canvas, const Scene& scene, const PageFit& fit,
+                   const std::vector<double>& markerDepth, const char* fontFile,
+                   std::string* error) {
+  const Rgb kMarkerColour = {0.80, 0.10, 0.10};
+  const Rgb kNumberColour = {0.65, 0.05, 0.05};
+  const Rgb kWhite = {1.0, 1.0, 1.0};
+  const int kNumberSize = 13;  // pixels to the em
   for (std::size_t m = 0; m < scene.markers.size(); ++m) {
     const Marker& marker = scene.markers[m];
     const double x = fit.X(marker.x);
@@ -384,109 +424,59 @@ void RenderMarkers(cairo_t* cr, const Scene& scene, const PageFit& fit,
     const bool hidden =
         markerDepth[m] > marker.z + 1e-3 * (1.0 + std::fabs(marker.z)) + 2.0 / fit.scale;
     const double arrow = 30.0;
-    cairo_set_source_rgb(cr, 0.80, 0.10, 0.10);
-    cairo_set_line_width(cr, 2.0);
+    canvas->StrokeLine(x, y, x + arrow * marker.dx, y - arrow * marker.dy, 2.0, kMarkerColour,
+                       hidden ? 4.0 : 0.0, hidden ? 3.0 : 0.0);
     if (hidden) {
-      const double dashes[] = {4.0, 3.0};
-      cairo_set_dash(cr, dashes, 2, 0.0);
-    }
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x + arrow * marker.dx, y - arrow * marker.dy);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0.0);
-    cairo_arc(cr, x, y, 4.5, 0, 2 * M_PI);
-    if (hidden) {
-      cairo_set_line_width(cr, 1.5);
-      cairo_stroke(cr);
+      canvas->StrokeCircle(x, y, 4.5, 1.5, kMarkerColour);
     } else {
-      cairo_fill(cr);
+      canvas->FillCircle(x, y, 4.5, kMarkerColour);
     }
     const std::string label = std::to_string(marker.number);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, label.c_str(), &extents);
+    const PreviewText number(fontFile, kNumberSize, label);
+    TextExtents extents;
+    if (!number.Measure(&extents, error)) return false;
     double tx = x + (arrow + 12.0) * marker.dx;
     double ty = y - (arrow + 12.0) * marker.dy;
     if (marker.dx == 0.0 && marker.dy == 0.0) tx += 14.0;
     tx -= extents.width / 2.0;
     ty += extents.height / 2.0;
-    cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 0.85);
-    cairo_rectangle(cr, tx - 2, ty - extents.height - 2, extents.width + 4, extents.height + 4);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0.65, 0.05, 0.05);
-    cairo_move_to(cr, tx, ty);
-    cairo_show_text(cr, label.c_str());
+    canvas->FillRectangle(tx - 2, ty - extents.height - 2, extents.width + 4, extents.height + 4,
+                          kWhite, 0.85);
+    if (!number.Draw(canvas, tx, ty, kNumberColour, error)) return false;
   }
+  return true;
 }
 
-// The surface of the last drawing freed on this thread, kept for the next
+// The canvas of the last drawing freed on this thread, kept for the next
 // drawing of its size: a program draws its previews at one size.
-class SpareSurface {
+class SpareCanvas {
  public:
-  ~SpareSurface() { Drop(); }
-  // The spare surface when it is of this size (the caller owns it then),
+  ~SpareCanvas() { Drop(); }
+  // The spare canvas when it is of this size (the caller owns it then),
   // otherwise null.
-  cairo_surface_t* Take(int width, int height) {
-    if (surface_ == nullptr || cairo_image_surface_get_width(surface_) != width ||
-        cairo_image_surface_get_height(surface_) != height) {
+  PixelCanvas* Take(int width, int height) {
+    if (canvas_ == nullptr || canvas_->width() != width || canvas_->height() != height) {
       return nullptr;
     }
-    cairo_surface_t* taken = surface_;
-    surface_ = nullptr;
+    PixelCanvas* taken = canvas_;
+    canvas_ = nullptr;
     return taken;
   }
-  void Keep(cairo_surface_t* surface) {
+  void Keep(PixelCanvas* canvas) {
     Drop();
-    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-      surface_ = surface;
-    } else {
-      cairo_surface_destroy(surface);
-    }
+    canvas_ = canvas;
   }
   void Drop() {
-    if (surface_ != nullptr) cairo_surface_destroy(surface_);
-    surface_ = nullptr;
+    delete canvas_;
+    canvas_ = nullptr;
   }
 
  private:
-  cairo_surface_t* surface_ = nullptr;
+  PixelCanvas* canvas_ = nullptr;
 };
 
-const cairo_user_data_key_t kPixelsKey = {};
-
-void UnmapPixels(void* pixels) {
-  const std::size_t* size = static_cast<const std::size_t*>(pixels) - 2;
-  munmap(const_cast<std::size_t*>(size), *size);
-}
-
-// A picture surface whose pixels are mapped in at once: the picture writes
-// every pixel, and taking the pages one fault at a time costs more than
-// drawing them on a machine where a fault is dear. A surface in an error
-// state when memory is short.
-cairo_surface_t* NewSurface(int width, int height) {
-  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-  // Two words ahead of the pixels keep the mapping's size for the unmap
-  // and the pixels aligned.
-  const std::size_t size = static_cast<std::size_t>(stride) * height + 2 * sizeof(std::size_t);
-  void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-  if (mapped == MAP_FAILED) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
-  std::size_t* header = static_cast<std::size_t*>(mapped);
-  header[0] = size;
-  unsigned char* pixels = reinterpret_cast<unsigned char*>(header + 2);
-  cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_set_user_data(surface, &kPixelsKey, pixels, UnmapPixels) !=
-          CAIRO_STATUS_SUCCESS) {
-    munmap(mapped, size);
-    cairo_surface_destroy(surface);
-    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
-  }
-  return surface;
-}
-
-SpareSurface& Spare() {
-  static thread_local SpareSurface spare;
+SpareCanvas& Spare() {
+  static thread_local SpareCanvas spare;
   return spare;
 }
 
@@ -506,65 +496,82 @@ DrawLibDrawing* draw_create(int left, int top, int width, int height) {
 
 void draw_free(DrawLibDrawing* drawing) {
   if (drawing == nullptr) return;
-  if (drawing->surface != nullptr) Spare().Keep(drawing->surface);
+  if (drawing->canvas != nullptr) Spare().Keep(drawing->canvas);
   drawing->~DrawLibDrawing();
   MT_Free(drawing, kSource, __LINE__);
 }
 
 int draw_geometry(DrawLibDrawing* drawing, const GeomList* geometry, const char* caption) {
-  if (drawing == nullptr || geometry == nullptr || drawing->width == 0 || drawing->height == 0 ||
-      geometry->count < 0 || (geometry->count > 0 && geometry->nodes == nullptr)) {
+  return DrawGeometryInFont(drawing, geometry, caption, kPreviewFontFile);
+}
+
+int DrawGeometryInFont(DrawLibDrawing* drawing, const GeomList* geometry, const char* caption,
+                       const char* fontFile) {
+  if (drawing == nullptr) return -1;
+  drawing->error.clear();
+  if (geometry == nullptr || drawing->width == 0 || drawing->height == 0 || geometry->count < 0 ||
+      (geometry->count > 0 && geometry->nodes == nullptr)) {
+    drawing->error = "nothing to draw";
     return -1;
   }
   Scene scene;
   try {
     scene = Project(*geometry);
   } catch (const std::bad_alloc&) {
+    drawing->error = "out of memory";
     return -2;
   }
-  if (scene.faces.empty() && scene.markers.empty()) return -1;
-  if (drawing->surface == nullptr) {
-    drawing->surface = Spare().Take(drawing->width, drawing->height);
+  if (scene.faces.empty() && scene.markers.empty()) {
+    drawing->error = "the model has no faces and no connection points";
+    return -1;
   }
-  if (drawing->surface == nullptr) drawing->surface = NewSurface(drawing->width, drawing->height);
-  if (cairo_surface_status(drawing->surface) != CAIRO_STATUS_SUCCESS) return -2;
+  if (drawing->canvas == nullptr) drawing->canvas = Spare().Take(drawing->width, drawing->height);
+  if (drawing->canvas == nullptr) {
+    drawing->canvas = PixelCanvas::Create(drawing->width, drawing->height);
+  }
+  if (drawing->canvas == nullptr) {
+    drawing->error = "out of memory";
+    return -2;
+  }
   const PageFit fit = FitToPage(*drawing, scene);
-  std::vector<double> markerDepth;
+  PixelCanvas* canvas = drawing->canvas;
+  // The picture counts as drawn only when its text is too.
+  drawing->rendered = false;
   try {
-    cairo_surface_flush(drawing->surface);
-    markerDepth = RenderFaces(cairo_image_surface_get_data(drawing->surface),
-                             cairo_image_surface_get_stride(drawing->surface), *drawing, scene,
-                             fit);
-    cairo_surface_mark_dirty(drawing->surface);
+    const std::vector<double> markerDepth =
+        RenderFaces(canvas->pixels(), canvas->stride(), *drawing, scene, fit);
+    if (!RenderMarkers(canvas, scene, fit, markerDepth, fontFile, &drawing->error)) return -2;
+    if (caption != nullptr && caption[0] != 0) {
+      const Rgb kCaptionColour = {0.15, 0.15, 0.15};
+      const int kCaptionSize = 15;  // pixels to the em
+      if (!PreviewText(fontFile, kCaptionSize, caption)
+               .Draw(canvas, 12.0, 22.0, kCaptionColour, &drawing->error)) {
+        return -2;
+      }
+    }
   } catch (const std::bad_alloc&) {
+    drawing->error = "out of memory";
     return -2;
   }
-  cairo_t* cr = cairo_create(drawing->surface);
-  RenderMarkers(cr, scene, fit, markerDepth);
-  if (caption != nullptr && caption[0] != 0) {
-    cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
-    cairo_set_font_size(cr, 15.0);
-    cairo_move_to(cr, 12.0, 22.0);
-    cairo_show_text(cr, caption);
-  }
-  const cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  return status == CAIRO_STATUS_SUCCESS ? 0 : -2;
+  drawing->rendered = true;
+  return 0;
 }
 
 int draw_get_png(DrawLibDrawing* drawing, std::string* png) {
-  if (drawing == nullptr || png == nullptr || drawing->surface == nullptr) return -1;
+  if (drawing == nullptr || png == nullptr || !drawing->rendered) return -1;
   png->clear();
-  cairo_surface_flush(drawing->surface);
   // Every pixel is opaque: the faces' pass paints the whole picture.
-  return EncodeOpaquePng(cairo_image_surface_get_data(drawing->surface), drawing->width,
-                         drawing->height, cairo_image_surface_get_stride(drawing->surface), png)
+  const PixelCanvas& canvas = *drawing->canvas;
+  return EncodeOpaquePng(canvas.pixels(), canvas.width(), canvas.height(), canvas.stride(), png)
              ? 0
              : -1;
 }
 
+const char* draw_error(const DrawLibDrawing* drawing) {
+  return drawing != nullptr ? drawing->error.c_str() : "";
+}
+
 void draw_release_fonts() {
-  Spare().Drop();  // no Cairo object may be alive for the reset
-  cairo_debug_reset_static_data();
-  FcFini();
+  Spare().Drop();
+  ReleasePreviewFont();
 }

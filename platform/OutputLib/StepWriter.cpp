@@ -4,59 +4,14 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "UtilityLib/Utf8.h"
+
 namespace step {
 
 const char* const kUnset = "$";
 const char* const kDerived = "*";
 
 namespace {
-
-const uint32_t kReplacement = 0xFFFD;
-
-// The code point of the UTF-8 sequence at text[*at], advancing *at past it;
-// kReplacement (advancing one byte) for a byte that does not begin a whole,
-// shortest-form sequence of a valid code point.
-uint32_t NextCodePoint(const std::string& text, std::size_t* at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char first = byte(*at);
-  int length = 0;
-  uint32_t code = 0;
-  if (first < 0x80) {
-    ++*at;
-    return first;
-  } else if ((first & 0xE0) == 0xC0) {
-    length = 2;
-    code = first & 0x1F;
-  } else if ((first & 0xF0) == 0xE0) {
-    length = 3;
-    code = first & 0x0F;
-  } else if ((first & 0xF8) == 0xF0) {
-    length = 4;
-    code = first & 0x07;
-  } else {
-    ++*at;
-    return kReplacement;
-  }
-  if (*at + length > text.size()) {
-    ++*at;
-    return kReplacement;
-  }
-  for (int i = 1; i < length; ++i) {
-    const unsigned char next = byte(*at + i);
-    if ((next & 0xC0) != 0x80) {
-      ++*at;
-      return kReplacement;
-    }
-    code = (code << 6) | (next & 0x3F);
-  }
-  const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    ++*at;
-    return kReplacement;
-  }
-  *at += length;
-  return code;
-}
 
 std::string Hex(uint32_t value, int digits) {
   char text[16];
@@ -71,7 +26,7 @@ std::string Ref(int instance) { return "#" + std::to_string(instance); }
 std::string String(const std::string& utf8) {
   std::string out = "'";
   for (std::size_t at = 0; at < utf8.size();) {
-    const uint32_t code = NextCodePoint(utf8, &at);
+    const uint32_t code = Utf8NextCodePoint(utf8.data(), utf8.size(), &at);
     if (code == '\'') {
       out += "''";
     } else if (code == '\\') {

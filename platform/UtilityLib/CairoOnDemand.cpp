@@ -1,83 +1,34 @@
-// Cairo, loaded when the process first draws.
+// Cairo, loaded when the process first draws a diagram, a report or a
+// picture of the image converter (LibraryOnDemand.h).
 //
 // Most commands draw nothing: a selection, a list, an export. Linking Cairo
 // would load it at every start together with everything it needs (pixman,
 // fontconfig, freetype, the X11 client libraries), about half of the
-// libraries the program maps, and their relocations. The program therefore
-// does not link Cairo. This file defines the Cairo functions the program
-// calls; the first call of any of them opens libcairo.so.2 and each stub
-// then forwards to the real function it looked up once.
-//
-// Every stub has the exact type cairo.h declares for it (the compiler
-// refuses a definition that differs), so a caller sees plain Cairo.
-// Cairo's own internal calls never come here: the library binds them to
-// itself. A function the program starts to call must be added to the list
-// below, or the link fails naming it.
+// libraries the program maps, and their relocations. Cairo's own internal
+// calls never come here: the library binds them to itself.
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <dlfcn.h>
-#include <fontconfig/fontconfig.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include "UtilityLib/LibraryOnDemand.h"
 
 namespace {
 
-// The library's handle, opened once for the process and never closed.
-void* CairoLibrary() {
-  static void* const library = [] {
-    // The versioned name of the runtime package: the same file the dynamic
-    // linker would have mapped at start, found the same way, and bound
-    // lazily as it would have been.
-    void* opened = dlopen("libcairo.so.2", RTLD_LAZY | RTLD_LOCAL);
-    if (opened == nullptr) {
-      const char* reason = dlerror();
-      std::fprintf(stderr, "Korrin: the drawing library cannot be loaded: %s\n",
-                   reason != nullptr ? reason : "libcairo.so.2 not found");
-      // Like a library missing at start: nothing can be drawn, and a
-      // drawing call has no way to report it to its caller.
-      std::exit(127);
-    }
-    return opened;
-  }();
-  return library;
-}
-
-// The address of Cairo's function name (fontconfig's too, which Cairo
-// loads and which the symbol search of its handle reaches).
-void* CairoFunction(const char* name) {
-  void* address = dlsym(CairoLibrary(), name);
-  if (address == nullptr) {
-    std::fprintf(stderr, "Korrin: the drawing library lacks %s (it is older than the program needs)\n",
-                 name);
-    std::exit(127);
-  }
-  return address;
-}
+const OnDemandLibrary kCairo = {"libcairo.so.2", "the drawing library"};
 
 }  // namespace
 
-// Defines Cairo's function name, of its declared type, as a call of the
-// real one; the real one's address is looked up on the stub's first call
-// (the static's initialisation is thread-safe).
-#define KORRIN_CAIRO(Result, name, parameters, arguments)                                \
-  extern "C" __attribute__((visibility("default"))) Result name parameters {             \
-    static const auto real = reinterpret_cast<decltype(&::name)>(CairoFunction(#name)); \
-    return real arguments;                                                               \
-  }
+#define KORRIN_CAIRO(Result, name, parameters, arguments) \
+  KORRIN_ON_DEMAND(kCairo, Result, name, parameters, arguments)
 
 KORRIN_CAIRO(void, cairo_arc, (cairo_t* cr, double xc, double yc, double radius, double angle1, double angle2), (cr, xc, yc, radius, angle1, angle2))
 KORRIN_CAIRO(void, cairo_clip, (cairo_t* cr), (cr))
 KORRIN_CAIRO(cairo_t*, cairo_create, (cairo_surface_t* target), (target))
-KORRIN_CAIRO(void, cairo_debug_reset_static_data, (), ())
 KORRIN_CAIRO(void, cairo_destroy, (cairo_t* cr), (cr))
 KORRIN_CAIRO(void, cairo_fill, (cairo_t* cr), (cr))
 KORRIN_CAIRO(void, cairo_fill_preserve, (cairo_t* cr), (cr))
 KORRIN_CAIRO(void, cairo_font_extents, (cairo_t* cr, cairo_font_extents_t* extents), (cr, extents))
-KORRIN_CAIRO(int, cairo_format_stride_for_width, (cairo_format_t format, int width), (format, width))
 KORRIN_CAIRO(cairo_surface_t*, cairo_image_surface_create, (cairo_format_t format, int width, int height), (format, width, height))
-KORRIN_CAIRO(cairo_surface_t*, cairo_image_surface_create_for_data, (unsigned char* data, cairo_format_t format, int width, int height, int stride), (data, format, width, height, stride))
 KORRIN_CAIRO(cairo_surface_t*, cairo_image_surface_create_from_png_stream, (cairo_read_func_t read_func, void* closure), (read_func, closure))
 KORRIN_CAIRO(unsigned char*, cairo_image_surface_get_data, (cairo_surface_t* surface), (surface))
 KORRIN_CAIRO(int, cairo_image_surface_get_height, (cairo_surface_t* surface), (surface))
@@ -112,10 +63,7 @@ KORRIN_CAIRO(void, cairo_stroke, (cairo_t* cr), (cr))
 KORRIN_CAIRO(void, cairo_surface_destroy, (cairo_surface_t* surface), (surface))
 KORRIN_CAIRO(void, cairo_surface_finish, (cairo_surface_t* surface), (surface))
 KORRIN_CAIRO(void, cairo_surface_flush, (cairo_surface_t* surface), (surface))
-KORRIN_CAIRO(void, cairo_surface_mark_dirty, (cairo_surface_t* surface), (surface))
-KORRIN_CAIRO(cairo_status_t, cairo_surface_set_user_data, (cairo_surface_t* surface, const cairo_user_data_key_t* key, void* user_data, cairo_destroy_func_t destroy), (surface, key, user_data, destroy))
 KORRIN_CAIRO(cairo_status_t, cairo_surface_status, (cairo_surface_t* surface), (surface))
 KORRIN_CAIRO(cairo_surface_t*, cairo_svg_surface_create_for_stream, (cairo_write_func_t write_func, void* closure, double width_in_points, double height_in_points), (write_func, closure, width_in_points, height_in_points))
 KORRIN_CAIRO(void, cairo_text_extents, (cairo_t* cr, const char* utf8, cairo_text_extents_t* extents), (cr, utf8, extents))
 KORRIN_CAIRO(void, cairo_translate, (cairo_t* cr, double tx, double ty), (cr, tx, ty))
-KORRIN_CAIRO(void, FcFini, (), ())

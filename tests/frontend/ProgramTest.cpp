@@ -32,8 +32,8 @@ TEST(Program, InfoShowsTitleVersionLocationsAndDemoFamilies) {
 }
 
 // The portal client and the web server are modules that only the database
-// update and "ui" load, and Cairo is opened only to draw: a selection starts
-// without them.
+// update and "ui" load, Cairo is opened only to draw and FreeType only for
+// the model preview's text: a selection starts without them.
 TEST(Program, ASelectionStartsWithoutTheDownloadClientTheWebServerOrCairo) {
   auto result = RunProcess(ProgramDir() + "/Korrin", {"ahu", "--supply-flow", "150", "--json"},
                            {{"LD_DEBUG", "libs"}});
@@ -41,9 +41,27 @@ TEST(Program, ASelectionStartsWithoutTheDownloadClientTheWebServerOrCairo) {
   // The loader's report names every library it loads.
   EXPECT_NE(result.errors.find("libsqlite3"), std::string::npos) << result.errors;
   for (const char* library :
-       {"libcurl", "httplib", "libKorrinPortal", "libKorrinWebServer", "libcairo", "libX11"}) {
+       {"libcurl", "httplib", "libKorrinPortal", "libKorrinWebServer", "libcairo", "libX11",
+        "libfreetype"}) {
     EXPECT_EQ(result.errors.find(library), std::string::npos) << library << " was loaded";
   }
+}
+
+// The model preview draws with the program's own rasteriser and FreeType
+// for its text: it needs neither Cairo nor the font configuration.
+TEST(Program, AModelPreviewIsDrawnWithoutCairo) {
+  const std::string picture = korrin_test::MakeTempDir("preview") + "/atd.png";
+  auto result = RunProcess(ProgramDir() + "/Korrin", {"atd", "--model-preview", picture},
+                           {{"LD_DEBUG", "libs"}});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_NE(result.errors.find("libfreetype"), std::string::npos) << result.errors;
+  for (const char* library : {"libcairo", "libpixman", "libfontconfig", "libX11"}) {
+    EXPECT_EQ(result.errors.find(library), std::string::npos) << library << " was loaded";
+  }
+  const std::string png = korrin_test::ReadFile(picture);
+  ASSERT_GT(png.size(), 1000u);
+  EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");
 }
 
 TEST(Program, HelpVersionAndUnknownCommands) {

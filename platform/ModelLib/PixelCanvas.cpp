@@ -1,0 +1,103 @@
+#include "ModelLib/PixelCanvas.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+
+// Subsamples a pixel's side is divided into for the coverage of a shape.
+const int kGrid = 8;
+
+}  // namespace
+
+PixelCanvas* PixelCanvas::Create(int width, int height) {
+  if (width < 1 || height < 1) return nullptr;
+  // The pixels are mapped in at once: the picture writes every pixel, and
+  // taking the pages one fault at a time costs more than drawing them on a
+  // machine where a fault is dear.
+  const std::size_t size = static_cast<std::size_t>(width) * height * 4;
+  void* mapped =
+      mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  PixelCanvas* canvas =
+      new (std::nothrow) PixelCanvas(static_cast<unsigned char*>(mapped), size, width, height);
+  if (canvas == nullptr) munmap(mapped, size);
+  return canvas;
+}
+
+PixelCanvas::~PixelCanvas() { munmap(pixels_, mappedSize_); }
+
+void PixelCanvas::Blend(int x, int y, const Rgb& colour, double coverage) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || !(coverage > 0.0)) return;
+  const double a = std::min(1.0, coverage);
+  uint32_t* pixel = reinterpret_cast<uint32_t*>(pixels_ + static_cast<std::size_t>(y) * stride()) + x;
+  const double source[3] = {colour.red, colour.green, colour.blue};
+  uint32_t result = 0xFF000000u;
+  for (int c = 0; c < 3; ++c) {
+    const int shift = 16 - 8 * c;
+    const double below = ((*pixel >> shift) & 0xFF) / 255.0;
+    const double mixed = std::min(1.0, std::max(0.0, source[c] * a + below * (1.0 - a)));
+    result |= static_cast<uint32_t>(std::lround(mixed * 255.0)) << shift;
+  }
+  *pixel = result;
+}
+
+template <typename Inside>
+void PixelCanvas::FillShape(double left, double top, double right, double bottom,
+                            const Rgb& colour, double alpha, const Inside& inside) {
+  const int x0 = std::max(0, static_cast<int>(std::floor(left)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(top)));
+  const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(right)));
+  const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(bottom)));
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      int in = 0;
+      for (int sy = 0; sy < kGrid; ++sy) {
+        for (int sx = 0; sx < kGrid; ++sx) {
+          in += inside(x + (sx + 0.5) / kGrid, y + (sy + 0.5) / kGrid);
+        }
+      }
+      Blend(x, y, colour, alpha * in / (kGrid * kGrid));
+    }
+  }
+}
+
+void PixelCanvas::FillRectangle(double left, double top, double width, double height,
+                                const Rgb& colour, double alpha) {
+  const double right = left + width, bottom = top + height;
+  FillShape(left, top, right, bottom, colour, alpha, [=](double x, double y) {
+    return x >= left && x < right && y >= top && y < bottom;
+  });
+}
+
+void PixelCanvas::FillCircle(double cx, double cy, double radius, const Rgb& colour) {
+  FillShape(cx - radius, cy - radius, cx + radius, cy + radius, colour, 1.0,
+            [=](double x, double y) { return std::hypot(x - cx, y - cy) <= radius; });
+}
+
+void PixelCanvas::StrokeCircle(double cx, double cy, double radius, double lineWidth,
+                               const Rgb& colour) {
+  const double reach = radius + lineWidth / 2;
+  FillShape(cx - reach, cy - reach, cx + reach, cy + reach, colour, 1.0, [=](double x, double y) {
+    return std::fabs(std::hypot(x - cx, y - cy) - radius) <= lineWidth / 2;
+  });
+}
+
+void PixelCanvas::StrokeLine(double x0, double y0, double x1, double y1, double lineWidth,
+                             const Rgb& colour, double dash, double gap) {
+  const double length = std::hypot(x1 - x0, y1 - y0);
+  if (!(length > 0.0)) return;  // a line of no length shows nothing
+  const double ux = (x1 - x0) / length, uy = (y1 - y0) / length;
+  const double half = lineWidth / 2;
+  const double period = dash + gap;
+  FillShape(std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half,
+            std::max(y0, y1) + half, colour, 1.0, [=](double x, double y) {
+              const double along = (x - x0) * ux + (y - y0) * uy;
+              const double across = (y - y0) * ux - (x - x0) * uy;
+              if (along < 0.0 || along > length || std::fabs(across) > half) return false;
+              return !(dash > 0.0 && period > 0.0) || std::fmod(along, period) < dash;
+            });
+}
