@@ -167,6 +167,11 @@ struct FaceOnPage {
   double x[3], y[3];
   double area;
   int left, right, top, bottom;
+  // The barycentric weights of a sample (sx, sy): weight k is
+  // offset[k] + rowStep[k] * sy + step[k] * sx; inverse[k] is 1 / step[k]
+  // (0 where the step is 0). The depth steps by depthStep along a row.
+  double offset[3], rowStep[3], step[3], inverse[3];
+  double depthStep;
   float colour[3];
   uint32_t argb;  // the colour as a whole pixel of it
   const Face* face;
@@ -203,30 +208,6 @@ RowBuffers& Buffers() {
   return buffers;
 }
 
-// The first and last sample column whose centre may lie inside the face on
-// the sample row whose centre is at sy; false when the row misses the face.
-// One column more on each side leaves the exact test to decide at the edges.
-bool SpanOnRow(const FaceOnPage& f, double sy, int* first, int* last) {
-  double low = 1e300, high = -1e300;
-  for (int k = 0; k < 3; ++k) {
-    const int j = (k + 1) % 3;
-    const double ya = f.y[k], yb = f.y[j];
-    if ((sy < ya && sy < yb) || (sy > ya && sy > yb)) continue;
-    if (ya == yb) {
-      low = std::min({low, f.x[k], f.x[j]});
-      high = std::max({high, f.x[k], f.x[j]});
-      continue;
-    }
-    const double x = f.x[k] + (sy - ya) / (yb - ya) * (f.x[j] - f.x[k]);
-    low = std::min(low, x);
-    high = std::max(high, x);
-  }
-  if (low > high) return false;
-  *first = std::max(f.left, static_cast<int>(std::floor(low - 0.5)) - 1);
-  *last = std::min(f.right, static_cast<int>(std::ceil(high - 0.5)) + 1);
-  return *first <= *last;
-}
-
 void PrepareFaces(const DrawLibDrawing& drawing, const Scene& scene, const PageFit& fit,
                   RowBuffers* buffers) {
   const int w = drawing.width * kSamples;
@@ -246,6 +227,21 @@ void PrepareFaces(const DrawLibDrawing& drawing, const Scene& scene, const PageF
     f.top = std::max(0, static_cast<int>(std::floor(std::min({f.y[0], f.y[1], f.y[2]}))));
     f.bottom = std::min(h - 1, static_cast<int>(std::ceil(std::max({f.y[0], f.y[1], f.y[2]}))));
     if (f.left > f.right || f.top > f.bottom) continue;
+    // Set once per face: a sample row then finds its span with a few
+    // products, however many rows the face crosses.
+    const double* x = f.x;
+    const double* y = f.y;
+    f.offset[0] = (x[1] * y[2] - x[2] * y[1]) / f.area;
+    f.rowStep[0] = (x[2] - x[1]) / f.area;
+    f.step[0] = (y[1] - y[2]) / f.area;
+    f.offset[1] = (x[2] * y[0] - x[0] * y[2]) / f.area;
+    f.rowStep[1] = (x[0] - x[2]) / f.area;
+    f.step[1] = (y[2] - y[0]) / f.area;
+    f.offset[2] = 1.0 - f.offset[0] - f.offset[1];
+    f.rowStep[2] = -f.rowStep[0] - f.rowStep[1];
+    f.step[2] = -f.step[0] - f.step[1];
+    for (int k = 0; k < 3; ++k) f.inverse[k] = f.step[k] != 0.0 ? 1.0 / f.step[k] : 0.0;
+    f.depthStep = f.step[0] * face.z[0] + f.step[1] * face.z[1] + f.step[2] * face.z[2];
     const double* base = kPalette[((face.tag > 0 ? face.tag : 1) - 1) % colours];
     double colour[3];
     for (int c = 0; c < 3; ++c) {
@@ -271,38 +267,32 @@ void RenderSampleRow(int row, int slot, int w, RowBuffers* buffers) {
   const double sy = row + 0.5;
   for (int index : buffers->active) {
     const FaceOnPage& f = buffers->faces[index];
-    int first = 0, last = -1;
-    if (!SpanOnRow(f, sy, &first, &last)) continue;
-    buffers->reachedFirst[slot] = std::min(buffers->reachedFirst[slot], first);
-    buffers->reachedLast[slot] = std::max(buffers->reachedLast[slot], last);
-    // The barycentric weights of the samples along the row are linear in
-    // the sample's x (an offset c and a step d each), and so is the depth.
-    // A sample inside has all three weights of one sign: each weight bounds
-    // the samples on one side, which leaves the span of those inside.
-    const double* x = f.x;
-    const double* y = f.y;
-    const double* z = f.face->z;
-    const double c[2] = {(x[1] * (y[2] - sy) - x[2] * (y[1] - sy)) / f.area,
-                         (x[2] * (y[0] - sy) - x[0] * (y[2] - sy)) / f.area};
-    const double d[2] = {(y[1] - y[2]) / f.area, (y[2] - y[0]) / f.area};
-    const double weights[3][2] = {{c[0], d[0]}, {c[1], d[1]}, {1.0 - c[0] - c[1], -d[0] - d[1]}};
-    double low = first + 0.5, high = last + 0.5;  // sample centres
-    for (const auto& w : weights) {
-      const double bound = (-1e-9 - w[0]) / (w[1] != 0.0 ? w[1] : 1.0);
-      if (w[1] > 0.0) {
+    // A sample inside has all three weights of one sign: each weight,
+    // linear along the row, bounds the samples on one side, which leaves
+    // the span of those inside.
+    double weight[3];
+    double low = f.left + 0.5, high = f.right + 0.5;  // sample centres
+    for (int k = 0; k < 3; ++k) {
+      weight[k] = f.offset[k] + f.rowStep[k] * sy;
+      const double bound = (-1e-9 - weight[k]) * f.inverse[k];
+      if (f.step[k] > 0.0) {
         low = std::max(low, bound);
-      } else if (w[1] < 0.0) {
+      } else if (f.step[k] < 0.0) {
         high = std::min(high, bound);
-      } else if (w[0] < -1e-9) {
+      } else if (weight[k] < -1e-9) {
         high = low - 1.0;  // no sample of the row is inside
       }
     }
-    const int from = std::max(first, static_cast<int>(std::ceil(low - 0.5)));
-    const int to = std::min(last, static_cast<int>(std::floor(high - 0.5)));
-    const double depthStep = d[0] * z[0] + d[1] * z[1] + (-d[0] - d[1]) * z[2];
-    double sampleDepth = c[0] * z[0] + c[1] * z[1] + (1.0 - c[0] - c[1]) * z[2] +
-                         depthStep * (from + 0.5);
-    for (int px = from; px <= to; ++px, sampleDepth += depthStep) {
+    if (low > high) continue;
+    const int from = std::max(f.left, static_cast<int>(std::ceil(low - 0.5)));
+    const int to = std::min(f.right, static_cast<int>(std::floor(high - 0.5)));
+    if (from > to) continue;
+    buffers->reachedFirst[slot] = std::min(buffers->reachedFirst[slot], from);
+    buffers->reachedLast[slot] = std::max(buffers->reachedLast[slot], to);
+    const double* z = f.face->z;
+    double sampleDepth = weight[0] * z[0] + weight[1] * z[1] + weight[2] * z[2] +
+                         f.depthStep * (from + 0.5);
+    for (int px = from; px <= to; ++px, sampleDepth += f.depthStep) {
       if (sampleDepth <= depth[px]) continue;
       depth[px] = sampleDepth;
       owner[px] = index;
