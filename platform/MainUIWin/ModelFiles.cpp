@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "ModelLib/DrawLib.h"
@@ -162,8 +163,44 @@ bool WriteOutputFile(const std::string& path, const std::string& bytes, std::str
   return false;
 }
 
+namespace {
+
+// The last preview drawn and what it was drawn of. Most changes on a dialog
+// page leave the product and its view as they were (a flow, a user code), so
+// the page's next pass serves the same picture without drawing it again.
+// The geometry is compared byte for byte: a difference anywhere, even in
+// bytes no drawing reads, only costs a drawing.
+struct LastPreview {
+  std::mutex mutex;
+  std::string geometry;
+  std::string caption;
+  std::string png;
+};
+
+LastPreview& Last() {
+  static LastPreview* last = new LastPreview;  // lives to the process's end
+  return *last;
+}
+
+std::string GeometryBytes(const GeomList& geometry) {
+  if (geometry.nodes == nullptr || geometry.count <= 0) return std::string();
+  return std::string(reinterpret_cast<const char*>(geometry.nodes),
+                     sizeof(GeomNode) * static_cast<std::size_t>(geometry.count));
+}
+
+}  // namespace
+
 bool DrawPreview(const GeomList& geometry, const std::string& caption, std::string* png,
                  std::string* error) {
+  const std::string bytes = GeometryBytes(geometry);
+  LastPreview& last = Last();
+  {
+    std::lock_guard<std::mutex> hold(last.mutex);
+    if (!last.png.empty() && last.geometry == bytes && last.caption == caption) {
+      *png = last.png;
+      return true;
+    }
+  }
   DrawLibDrawing* drawing = draw_create(0, 0, kPreviewWidth, kPreviewHeight);
   const bool drawn = drawing != nullptr && draw_geometry(drawing, &geometry, caption.c_str()) == 0 &&
                      draw_get_png(drawing, png) == 0;
@@ -172,6 +209,12 @@ bool DrawPreview(const GeomList& geometry, const std::string& caption, std::stri
     *error = std::string("the preview cannot be drawn") + (reason[0] != 0 ? ": " : "") + reason;
   }
   draw_free(drawing);
+  if (drawn) {
+    std::lock_guard<std::mutex> hold(last.mutex);
+    last.geometry = bytes;
+    last.caption = caption;
+    last.png = *png;
+  }
   return drawn;
 }
 

@@ -290,9 +290,10 @@ void RenderSampleRow(int row, int slot, int w, RowBuffers* buffers) {
     buffers->reachedFirst[slot] = std::min(buffers->reachedFirst[slot], from);
     buffers->reachedLast[slot] = std::max(buffers->reachedLast[slot], to);
     const double* z = f.face->z;
+    const double depthStep = f.depthStep;  // a local: the stores below cannot change it
     double sampleDepth = weight[0] * z[0] + weight[1] * z[1] + weight[2] * z[2] +
-                         f.depthStep * (from + 0.5);
-    for (int px = from; px <= to; ++px, sampleDepth += f.depthStep) {
+                         depthStep * (from + 0.5);
+    for (int px = from; px <= to; ++px, sampleDepth += depthStep) {
       if (sampleDepth <= depth[px]) continue;
       depth[px] = sampleDepth;
       owner[px] = index;
