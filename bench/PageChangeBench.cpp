@@ -138,14 +138,20 @@ void BM_PageChangeWithPicturesVsCommand(benchmark::State& state) {
     return;
   }
   std::vector<double> pageTimes, commandTimes;
+  int round = 0;
   for (auto _ : state) {
-    // The page sets the first value over the second, the command the
-    // second over the first.
+    // The page sets one value over the other, the command the other over
+    // the one, and the two swap every round: the page's passes alternate
+    // between the two values, so a picture that shows the value is drawn
+    // anew each time instead of being served from the pass before.
+    const std::string& pageValue = page.values[round % 2];
+    const std::string& commandValue = page.values[(round + 1) % 2];
+    ++round;
     const double start = ThreadMicroseconds();
-    answer = session.driver().Change(*dialog, {{page.option, page.values[0]}});
+    answer = session.driver().Change(*dialog, {{page.option, pageValue}});
     const double end = ThreadMicroseconds();
-    const ProcessCost command = RunProgram(
-        {page.dialog, std::string("--") + page.option + "=" + page.values[1], "--json"});
+    const ProcessCost command =
+        RunProgram({page.dialog, std::string("--") + page.option + "=" + commandValue, "--json"});
     if (answer.value("status", -1) != 0 ||
         answer.value("pictures", nlohmann::json::object()).size() != dialog->pictures.size() ||
         command.microseconds < 0) {
