@@ -161,6 +161,17 @@ PageFit FitToPage(const DrawLibDrawing& drawing, const Scene& scene) {
 // nearer winning and the earlier of two at the same depth.
 const int kSamples = 3;
 
+// The depth of a sample no face reached: below every face's depth, and
+// every byte of it is kBackgroundByte, so that a row of samples is set back
+// with memset instead of a store per sample.
+const unsigned char kBackgroundByte = 0xFE;  // the double -2.7e303
+
+double BackgroundDepth() {
+  double depth;
+  std::memset(&depth, kBackgroundByte, sizeof(depth));
+  return depth;
+}
+
 // A face in sample coordinates, with the sample rows and columns of its
 // bounding box inside the picture.
 struct FaceOnPage {
@@ -294,9 +305,11 @@ void RenderSampleRow(int row, int slot, int w, RowBuffers* buffers) {
     double sampleDepth = weight[0] * z[0] + weight[1] * z[1] + weight[2] * z[2] +
                          depthStep * (from + 0.5);
     for (int px = from; px <= to; ++px, sampleDepth += depthStep) {
-      if (sampleDepth <= depth[px]) continue;
-      depth[px] = sampleDepth;
-      owner[px] = index;
+      // Without a branch: whether a face is nearer changes from sample to
+      // sample along its edges with others, which a branch mispredicts.
+      const bool nearer = !(sampleDepth <= depth[px]);
+      depth[px] = nearer ? sampleDepth : depth[px];
+      owner[px] = nearer ? index : owner[px];
     }
   }
 }
@@ -330,7 +343,7 @@ std::vector<double> RenderFaces(unsigned char* pixels, int stride, const DrawLib
   RowBuffers& buffers = Buffers();
   const int w = drawing.width * kSamples;
   PrepareFaces(drawing, scene, fit, &buffers);
-  buffers.depth.assign(static_cast<std::size_t>(w) * kSamples, -1e300);
+  buffers.depth.assign(static_cast<std::size_t>(w) * kSamples, BackgroundDepth());
   buffers.owner.assign(static_cast<std::size_t>(w) * kSamples, -1);
   buffers.active.clear();
   std::vector<double> markerDepth(scene.markers.size(), -1e300);
@@ -389,7 +402,7 @@ std::vector<double> RenderFaces(unsigned char* pixels, int stride, const DrawLib
       for (int slot = 0; slot < kSamples; ++slot) {
         double* depth = buffers.depth.data() + static_cast<std::size_t>(slot) * w;
         int* owner = buffers.owner.data() + static_cast<std::size_t>(slot) * w;
-        std::fill(depth + first, depth + last + 1, -1e300);
+        std::memset(depth + first, kBackgroundByte, sizeof(double) * (last + 1 - first));
         std::fill(owner + first, owner + last + 1, -1);
       }
     }
