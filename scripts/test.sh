@@ -23,8 +23,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
 echo "== fuzz smoke =="
-CC=clang CXX=clang++ ./scripts/build.sh build-fuzz -DKORRIN_TESTS=OFF -DKORRIN_FUZZ=ON \
-  -DKORRIN_SANITIZE=ON
+# Only the fuzz targets and what they need: the program and its modules were
+# built and tested above.
+fuzz_targets=$(for source in fuzz/*_fuzz.cpp; do basename "$source" .cpp; done | tr '\n' ' ')
+CC=clang CXX=clang++ KORRIN_BUILD_TARGETS="$fuzz_targets" ./scripts/build.sh build-fuzz \
+  -DKORRIN_TESTS=OFF -DKORRIN_FUZZ=ON -DKORRIN_SANITIZE=ON
 for target in build-fuzz/bin/*_fuzz; do
   name=$(basename "$target")
   corpus="fuzz/corpus/${name%%_*}"
