@@ -180,9 +180,10 @@ int RunAhuCommand(const std::vector<std::string>& arguments) {
   DrawAhuPagePictures(library, record.get(), units, selection.UnitSelected());
   if (WriteExportFile(library, record.get(), selection.UnitSelected(), exportFile, kPrefix) !=
           kExitOk ||
-      WriteIfcFile(library, record.get(), selection.UnitSelected(), ifcFile, kPrefix) != kExitOk ||
-      WriteGltfFile(library, record.get(), selection.UnitSelected(), gltfFile, kPrefix) !=
-          kExitOk) {
+      WriteProductFile(ProductFileFormat::kIfc, library, record.get(), selection.UnitSelected(),
+                       ifcFile, kPrefix) != kExitOk ||
+      WriteProductFile(ProductFileFormat::kGltf, library, record.get(), selection.UnitSelected(),
+                       gltfFile, kPrefix) != kExitOk) {
     return kExitFailure;
   }
   if (!reportFile.empty()) {

@@ -201,10 +201,10 @@ int RunAtdCommand(const std::vector<std::string>& arguments) {
   }
   if (WriteExportFile(library, record.get(), !MissingFromDatabase(record.get()), exportFile,
                       kCommand) != kExitOk ||
-      WriteIfcFile(library, record.get(), !MissingFromDatabase(record.get()), ifcFile, kCommand) !=
-          kExitOk ||
-      WriteGltfFile(library, record.get(), !MissingFromDatabase(record.get()), gltfFile,
-                    kCommand) != kExitOk ||
+      WriteProductFile(ProductFileFormat::kIfc, library, record.get(),
+                       !MissingFromDatabase(record.get()), ifcFile, kCommand) != kExitOk ||
+      WriteProductFile(ProductFileFormat::kGltf, library, record.get(),
+                       !MissingFromDatabase(record.get()), gltfFile, kCommand) != kExitOk ||
       WriteReportFile(library, record.get(), !MissingFromDatabase(record.get()), out, {},
                       reportFile, kCommand) != kExitOk) {
     return kExitFailure;

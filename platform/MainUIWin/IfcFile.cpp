@@ -50,10 +50,11 @@ const MadeFormat kIfc = {"IFC file", "IFC", IfcBytes};
 const MadeFormat kGltf = {"glTF file", "glTF", GltfBytes};
 
 template <class Record>
-int WriteMade(const MadeFormat& format, C_BLDll* library, Record* record,
+int WriteMade(ProductFileFormat which, C_BLDll* library, Record* record,
               output::IfcProductKind kind, bool selected, const std::string& path,
               const char* command) {
   if (path.empty()) return kExitOk;
+  const MadeFormat& format = which == ProductFileFormat::kIfc ? kIfc : kGltf;
   const std::string product = ItemText(record->ID);
   if (!selected || product.empty()) {
     std::fprintf(stderr, "%s: no product is selected for these inputs, so no %s was written\n",
@@ -92,50 +93,26 @@ bool ParseGltfRequest(const Arguments& args, const std::string& workingDirectory
   return ParseOutputPath(args, kGltfOption, workingDirectory, path, error);
 }
 
-int WriteIfcFile(C_BLDll* library, DlgVar* record, bool selected, const std::string& path,
-                 const char* command) {
-  return WriteMade(kIfc, library, record, output::IfcProductKind::kAirHandlingUnit, selected, path,
-                   command);
-}
-
-int WriteIfcFile(C_BLDll* library, AirTerminalDeviceDlgVar* record, bool selected,
-                 const std::string& path, const char* command) {
-  return WriteMade(kIfc, library, record, output::IfcProductKind::kAirTerminalDevice, selected,
+int WriteProductFile(ProductFileFormat format, C_BLDll* library, DlgVar* record, bool selected,
+                     const std::string& path, const char* command) {
+  return WriteMade(format, library, record, output::IfcProductKind::kAirHandlingUnit, selected,
                    path, command);
 }
 
-int WriteIfcFile(C_BLDll* library, ConnectionPartDlgVar* record, bool selected,
-                 const std::string& path, const char* command) {
-  return WriteMade(kIfc, library, record, output::IfcProductKind::kConnectionPart, selected, path,
-                   command);
-}
-
-int WriteIfcFile(C_BLDll* library, DistributionBoxDlgVar* record, bool selected,
-                 const std::string& path, const char* command) {
-  return WriteMade(kIfc, library, record, output::IfcProductKind::kDistributionBox, selected, path,
-                   command);
-}
-
-int WriteGltfFile(C_BLDll* library, DlgVar* record, bool selected, const std::string& path,
-                  const char* command) {
-  return WriteMade(kGltf, library, record, output::IfcProductKind::kAirHandlingUnit, selected, path,
-                   command);
-}
-
-int WriteGltfFile(C_BLDll* library, AirTerminalDeviceDlgVar* record, bool selected,
-                  const std::string& path, const char* command) {
-  return WriteMade(kGltf, library, record, output::IfcProductKind::kAirTerminalDevice, selected,
+int WriteProductFile(ProductFileFormat format, C_BLDll* library, AirTerminalDeviceDlgVar* record,
+                     bool selected, const std::string& path, const char* command) {
+  return WriteMade(format, library, record, output::IfcProductKind::kAirTerminalDevice, selected,
                    path, command);
 }
 
-int WriteGltfFile(C_BLDll* library, ConnectionPartDlgVar* record, bool selected,
-                  const std::string& path, const char* command) {
-  return WriteMade(kGltf, library, record, output::IfcProductKind::kConnectionPart, selected, path,
+int WriteProductFile(ProductFileFormat format, C_BLDll* library, ConnectionPartDlgVar* record,
+                     bool selected, const std::string& path, const char* command) {
+  return WriteMade(format, library, record, output::IfcProductKind::kConnectionPart, selected, path,
                    command);
 }
 
-int WriteGltfFile(C_BLDll* library, DistributionBoxDlgVar* record, bool selected,
-                  const std::string& path, const char* command) {
-  return WriteMade(kGltf, library, record, output::IfcProductKind::kDistributionBox, selected, path,
-                   command);
+int WriteProductFile(ProductFileFormat format, C_BLDll* library, DistributionBoxDlgVar* record,
+                     bool selected, const std::string& path, const char* command) {
+  return WriteMade(format, library, record, output::IfcProductKind::kDistributionBox, selected,
+                   path, command);
 }

@@ -21,31 +21,24 @@ bool ParseIfcRequest(const Arguments& args, const std::string& workingDirectory,
 bool ParseGltfRequest(const Arguments& args, const std::string& workingDirectory, std::string* path,
                       std::string* error);
 
-// Writes the IFC file of the product the record has selected to path and
-// says on stderr where it went (command begins every message). selected
-// tells whether the dialog shows a selected product; without one nothing is
-// written and the reason is given. The export document is made in a
-// private temporary file, which is removed again. An earlier file at path is
-// changed only by a successful write; a path that is not a regular file
-// (a device) is refused. Returns the exit code: 0 when the file was
-// written, also when path is "" (nothing asked).
-int WriteIfcFile(C_BLDll* library, DlgVar* record, bool selected, const std::string& path,
-                 const char* command);
-int WriteIfcFile(C_BLDll* library, AirTerminalDeviceDlgVar* record, bool selected,
-                 const std::string& path, const char* command);
-int WriteIfcFile(C_BLDll* library, ConnectionPartDlgVar* record, bool selected,
-                 const std::string& path, const char* command);
-int WriteIfcFile(C_BLDll* library, DistributionBoxDlgVar* record, bool selected,
-                 const std::string& path, const char* command);
+// The files made of the export document: IFC4 or binary glTF.
+enum class ProductFileFormat { kIfc, kGltf };
 
-// The same for the glTF file.
-int WriteGltfFile(C_BLDll* library, DlgVar* record, bool selected, const std::string& path,
-                  const char* command);
-int WriteGltfFile(C_BLDll* library, AirTerminalDeviceDlgVar* record, bool selected,
-                  const std::string& path, const char* command);
-int WriteGltfFile(C_BLDll* library, ConnectionPartDlgVar* record, bool selected,
-                  const std::string& path, const char* command);
-int WriteGltfFile(C_BLDll* library, DistributionBoxDlgVar* record, bool selected,
-                  const std::string& path, const char* command);
+// Writes the file of the format of the product the record has selected to
+// path and says on stderr where it went (command begins every message).
+// selected tells whether the dialog shows a selected product; without one
+// nothing is written and the reason is given. The export document is made
+// in a private temporary file, which is removed again. An earlier file at
+// path is changed only by a successful write; a path that is not a regular
+// file (a device) is refused. Returns the exit code: 0 when the file was
+// written, also when path is "" (nothing asked).
+int WriteProductFile(ProductFileFormat format, C_BLDll* library, DlgVar* record, bool selected,
+                     const std::string& path, const char* command);
+int WriteProductFile(ProductFileFormat format, C_BLDll* library, AirTerminalDeviceDlgVar* record,
+                     bool selected, const std::string& path, const char* command);
+int WriteProductFile(ProductFileFormat format, C_BLDll* library, ConnectionPartDlgVar* record,
+                     bool selected, const std::string& path, const char* command);
+int WriteProductFile(ProductFileFormat format, C_BLDll* library, DistributionBoxDlgVar* record,
+                     bool selected, const std::string& path, const char* command);
 
 #endif  // KORRIN_MAINUIWIN_IFCFILE_H_

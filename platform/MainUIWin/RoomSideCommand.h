@@ -144,10 +144,10 @@ int RunRoomSideCommand(const std::vector<std::string>& arguments,
   }
   if (WriteExportFile(library, record.get(), !ItemText(record->ID).empty(), exportFile,
                       kind.command) != kExitOk ||
-      WriteIfcFile(library, record.get(), !ItemText(record->ID).empty(), ifcFile, kind.command) !=
-          kExitOk ||
-      WriteGltfFile(library, record.get(), !ItemText(record->ID).empty(), gltfFile, kind.command) !=
-          kExitOk ||
+      WriteProductFile(ProductFileFormat::kIfc, library, record.get(),
+                       !ItemText(record->ID).empty(), ifcFile, kind.command) != kExitOk ||
+      WriteProductFile(ProductFileFormat::kGltf, library, record.get(),
+                       !ItemText(record->ID).empty(), gltfFile, kind.command) != kExitOk ||
       WriteReportFile(library, record.get(), !ItemText(record->ID).empty(), out, {}, reportFile,
                       kind.command) != kExitOk) {
     return kExitFailure;
