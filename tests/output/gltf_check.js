@@ -21,19 +21,8 @@ const childProcess = require("child_process");
 const fs = require("fs");
 const path = require("path");
 
-const modules = path.join(__dirname, "node_modules", "gltf-validator");
-if (!fs.existsSync(modules)) {
-  console.error("gltf_check: the glTF validator is not installed in " +
-                path.join(__dirname, "node_modules") + "; run scripts/setup.sh --tests, which runs npm ci there");
-  process.exit(1);
-}
-const validator = require(modules);
-
-const problems = [];
-function expect(condition, message) {
-  if (!condition) problems.push(message);
-  return condition;
-}
+const {requireInstalled, problems, expect} = require("./check_support");
+const validator = requireInstalled("gltf_check", "gltf-validator", "the glTF validator");
 
 function numbers(text) {
   return text.trim().split(/ +/).map(Number);

@@ -12,21 +12,9 @@
 // while the tests run.
 "use strict";
 const fs = require("fs");
-const path = require("path");
 
-const modules = path.join(__dirname, "node_modules", "web-ifc");
-if (!fs.existsSync(modules)) {
-  console.error("webifc_check: web-ifc is not installed in " + path.join(__dirname, "node_modules") +
-                "; run scripts/setup.sh --tests, which runs npm ci there");
-  process.exit(1);
-}
-const WebIFC = require(modules);
-
-const problems = [];
-function expect(condition, message) {
-  if (!condition) problems.push(message);
-  return condition;
-}
+const {requireInstalled, problems, expect} = require("./check_support");
+const WebIFC = requireInstalled("webifc_check", "web-ifc", "web-ifc");
 
 // The export's connections: position of each, in document order.
 function exportPositions(xml) {
