@@ -15,6 +15,7 @@
 #include "BenchSupport.h"
 #include "Bl/C_BLDll2.h"
 #include "Graphics/Matrix.h"
+#include "ModelLib/DrawLib.h"
 #include "ModelLib/GeometryLib.h"
 #include "ModelLib/ModelLib.h"
 #include "qpdc/ProductCompiler.h"
@@ -108,7 +109,47 @@ void BM_DrawModel(benchmark::State& state) {
   state.SetLabel(c.product);
 }
 
+// The model preview of the case's product at the pages' size (900 x 640),
+// in a warm process: with encode 0 only the picture (faces, markers,
+// caption), with 1 its PNG bytes too.
+void BM_PreviewPicture(benchmark::State& state) {
+  const ModelCase& c = kCases[state.range(0)];
+  const bool encode = state.range(1) != 0;
+  const std::unique_ptr<BenchLibrary> bench = LibraryFor(state, c);
+  if (bench == nullptr) return;
+  C_BLDll2* library = bench->library();
+  double matrix[16];
+  library->GetViewTransform(matrix, true, false, false, false, true, false);
+  GeomList geometry;
+  geom_list_init(&geometry);
+  if (library->DrawModel(nullptr, nullptr, nullptr, &geometry, library->DatabaseHandle, c.product,
+                         c.recordClass, c.family, c.recordClass, nullptr, 0, 0, 7, 1, 7, 1.0, 0.0,
+                         0.0, C_Matrix(matrix)) < 0) {
+    state.SkipWithError("no geometry");
+    return;
+  }
+  std::string png;
+  for (auto _ : state) {
+    DrawLibDrawing* drawing = draw_create(0, 0, 900, 640);
+    if (draw_geometry(drawing, &geometry, c.product) != 0 ||
+        (encode && draw_get_png(drawing, &png) != 0)) {
+      state.SkipWithError(draw_error(drawing));
+      draw_free(drawing);
+      break;
+    }
+    draw_free(drawing);
+  }
+  geom_list_free(&geometry);
+  draw_release_fonts();
+  state.counters["png_bytes"] = static_cast<double>(png.size());
+  state.SetLabel(c.product);
+}
+
 BENCHMARK(BM_GetQModel)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawModel)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreviewPicture)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"product", "png"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

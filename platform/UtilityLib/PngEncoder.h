@@ -1,8 +1,10 @@
 // PNG encoding of opaque pictures in the layout of a Cairo image surface
-// (32 bits a pixel, native-endian 0xAARRGGBB or 0x00RRGGBB) at a fast zlib
-// level: the pictures are drawings with large flat areas, which the fastest
-// level still packs well, while the default level costs several times the
-// drawing itself. Shared by the image converter and the model preview.
+// (32 bits a pixel, native-endian 0xAARRGGBB or 0x00RRGGBB). The pictures
+// are drawings: large flat areas and straight edges. Each row is filtered
+// against the row above (PNG's Up filter), which leaves almost only zeros,
+// and the zlib stream is made by RunDeflater (Deflate.h), which finds the
+// runs such rows consist of at a fraction of a general compressor's cost.
+// Shared by the image converter and the model preview.
 #ifndef KORRIN_UTILITYLIB_PNGENCODER_H_
 #define KORRIN_UTILITYLIB_PNGENCODER_H_
 

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 
+#include "UtilityLib/Crc32.h"
 #include "UtilityLib/TextAPI.h"
 
 namespace korrin_textdb {
@@ -62,26 +63,8 @@ const uint32_t kMaxTextNumber = 0x7fffffffu;
 // bits with room to spare, and bounds what a reader loads into memory.
 const size_t kMaxFileSize = 256u * 1024u * 1024u;
 
-// CRC-32 as in zlib and IEEE 802.3 (reflected polynomial 0xEDB88320, initial
-// value and final xor 0xFFFFFFFF); Crc32("123456789") == 0xCBF43926. Pass the
-// previous result as crc to continue a checksum over several pieces.
-inline uint32_t Crc32(const void* bytes, size_t size, uint32_t crc = 0) {
-  struct Table {
-    uint32_t entry[256];
-    Table() {
-      for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        entry[n] = c;
-      }
-    }
-  };
-  static const Table table;
-  const unsigned char* p = static_cast<const unsigned char*>(bytes);
-  crc = ~crc;
-  for (size_t i = 0; i < size; ++i) crc = table.entry[(crc ^ p[i]) & 0xffu] ^ (crc >> 8);
-  return ~crc;
-}
+// The files' checksums (UtilityLib/Crc32.h).
+using ::Crc32;
 
 inline uint32_t ReadU32(const unsigned char* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
