@@ -45,19 +45,28 @@ void PixelCanvas::Blend(int x, int y, const Rgb& colour, double coverage) {
   *pixel = result;
 }
 
-template <typename Inside>
+template <typename Inside, typename Reach>
 void PixelCanvas::FillShape(double left, double top, double right, double bottom,
-                            const Rgb& colour, double alpha, const Inside& inside) {
+                            const Rgb& colour, double alpha, const Inside& inside,
+                            const Reach& reach) {
+  // Every subsample of a pixel lies within this distance of its centre.
+  const double kHalfDiagonal = 0.75;
   const int x0 = std::max(0, static_cast<int>(std::floor(left)));
   const int y0 = std::max(0, static_cast<int>(std::floor(top)));
   const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(right)));
   const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(bottom)));
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
-      int in = 0;
-      for (int sy = 0; sy < kGrid; ++sy) {
-        for (int sx = 0; sx < kGrid; ++sx) {
-          in += inside(x + (sx + 0.5) / kGrid, y + (sy + 0.5) / kGrid);
+      // Only a pixel the shape's border may cross is sampled.
+      const double distance = reach(x + 0.5, y + 0.5);
+      if (distance > kHalfDiagonal) continue;
+      int in = kGrid * kGrid;
+      if (distance >= -kHalfDiagonal) {
+        in = 0;
+        for (int sy = 0; sy < kGrid; ++sy) {
+          for (int sx = 0; sx < kGrid; ++sx) {
+            in += inside(x + (sx + 0.5) / kGrid, y + (sy + 0.5) / kGrid);
+          }
         }
       }
       Blend(x, y, colour, alpha * in / (kGrid * kGrid));
@@ -68,22 +77,29 @@ void PixelCanvas::FillShape(double left, double top, double right, double bottom
 void PixelCanvas::FillRectangle(double left, double top, double width, double height,
                                 const Rgb& colour, double alpha) {
   const double right = left + width, bottom = top + height;
-  FillShape(left, top, right, bottom, colour, alpha, [=](double x, double y) {
-    return x >= left && x < right && y >= top && y < bottom;
-  });
+  FillShape(
+      left, top, right, bottom, colour, alpha,
+      [=](double x, double y) { return x >= left && x < right && y >= top && y < bottom; },
+      [=](double x, double y) {
+        return std::max(std::max(left - x, x - right), std::max(top - y, y - bottom));
+      });
 }
 
 void PixelCanvas::FillCircle(double cx, double cy, double radius, const Rgb& colour) {
-  FillShape(cx - radius, cy - radius, cx + radius, cy + radius, colour, 1.0,
-            [=](double x, double y) { return std::hypot(x - cx, y - cy) <= radius; });
+  FillShape(
+      cx - radius, cy - radius, cx + radius, cy + radius, colour, 1.0,
+      [=](double x, double y) { return std::hypot(x - cx, y - cy) <= radius; },
+      [=](double x, double y) { return std::hypot(x - cx, y - cy) - radius; });
 }
 
 void PixelCanvas::StrokeCircle(double cx, double cy, double radius, double lineWidth,
                                const Rgb& colour) {
-  const double reach = radius + lineWidth / 2;
-  FillShape(cx - reach, cy - reach, cx + reach, cy + reach, colour, 1.0, [=](double x, double y) {
-    return std::fabs(std::hypot(x - cx, y - cy) - radius) <= lineWidth / 2;
-  });
+  const double half = lineWidth / 2;
+  const double reach = radius + half;
+  FillShape(
+      cx - reach, cy - reach, cx + reach, cy + reach, colour, 1.0,
+      [=](double x, double y) { return std::fabs(std::hypot(x - cx, y - cy) - radius) <= half; },
+      [=](double x, double y) { return std::fabs(std::hypot(x - cx, y - cy) - radius) - half; });
 }
 
 void PixelCanvas::StrokeLine(double x0, double y0, double x1, double y1, double lineWidth,
@@ -93,11 +109,26 @@ void PixelCanvas::StrokeLine(double x0, double y0, double x1, double y1, double 
   const double ux = (x1 - x0) / length, uy = (y1 - y0) / length;
   const double half = lineWidth / 2;
   const double period = dash + gap;
-  FillShape(std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half,
-            std::max(y0, y1) + half, colour, 1.0, [=](double x, double y) {
-              const double along = (x - x0) * ux + (y - y0) * uy;
-              const double across = (y - y0) * ux - (x - x0) * uy;
-              if (along < 0.0 || along > length || std::fabs(across) > half) return false;
-              return !(dash > 0.0 && period > 0.0) || std::fmod(along, period) < dash;
-            });
+  const bool dashed = dash > 0.0 && period > 0.0;
+  FillShape(
+      std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half,
+      std::max(y0, y1) + half, colour, 1.0,
+      [=](double x, double y) {
+        const double along = (x - x0) * ux + (y - y0) * uy;
+        const double across = (y - y0) * ux - (x - x0) * uy;
+        if (along < 0.0 || along > length || std::fabs(across) > half) return false;
+        return !dashed || std::fmod(along, period) < dash;
+      },
+      [=](double x, double y) {
+        const double along = (x - x0) * ux + (y - y0) * uy;
+        const double across = (y - y0) * ux - (x - x0) * uy;
+        double distance = std::max(std::max(-along, along - length), std::fabs(across) - half);
+        if (dashed && along >= 0.0) {
+          // Within a period: back to the start of its dash, or on to the
+          // next dash.
+          const double t = std::fmod(along, period);
+          distance = std::max(distance, std::min(std::max(-t, t - dash), period - t));
+        }
+        return distance;
+      });
 }

@@ -54,10 +54,14 @@ class PixelCanvas {
       : pixels_(pixels), mappedSize_(mappedSize), width_(width), height_(height) {}
 
   // Covers the pixels of the box [left, right) x [top, bottom) by the share
-  // of their subsamples that inside(x, y) accepts.
-  template <typename Inside>
+  // of their subsamples that inside(x, y) accepts. reach(x, y) bounds the
+  // distance from (x, y) to the shape's border: negative inside, positive
+  // outside, changing by at most the distance moved. A pixel whose centre
+  // is farther from the border than its subsamples are from the centre is
+  // wholly in or out, and is not sampled.
+  template <typename Inside, typename Reach>
   void FillShape(double left, double top, double right, double bottom, const Rgb& colour,
-                 double alpha, const Inside& inside);
+                 double alpha, const Inside& inside, const Reach& reach);
 
   unsigned char* pixels_;
   std::size_t mappedSize_;
