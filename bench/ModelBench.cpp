@@ -34,6 +34,7 @@ struct ModelCase {
 const ModelCase kCases[] = {
     {"AFA", "KORRIN 455 QV R", "KORRIN 455 QV", false},
     {"AXW", "RDK 18075/15", "RDK 18075/15", true},
+    {"ASD", "LUMA-D", "LUMA-D", false},  // the air terminal device the previews start with
 };
 
 // The demo models with the room-side products, compiled once per run.
@@ -148,7 +149,7 @@ void BM_PreviewPicture(benchmark::State& state) {
 BENCHMARK(BM_GetQModel)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawModel)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PreviewPicture)
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->ArgNames({"product", "png"})
     ->Unit(benchmark::kMillisecond);
 

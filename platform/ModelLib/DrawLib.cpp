@@ -1,5 +1,6 @@
 // DrawLib: the shaded isometric view of model geometry, drawn by its own
-// rasteriser into a PixelCanvas, with the text through PreviewText.
+// rasteriser (FaceRaster) into a PixelCanvas, with the text through
+// PreviewText.
 #include "ModelLib/DrawLib.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "ModelLib/DrawLibInternal.h"
+#include "ModelLib/FaceRaster.h"
 #include "ModelLib/PixelCanvas.h"
 #include "ModelLib/PreviewText.h"
 #include "UtilityLib/MemoryTracking.h"
@@ -152,262 +154,30 @@ PageFit FitToPage(const DrawLibDrawing& drawing, const Scene& scene) {
   return fit;
 }
 
-// Hidden surfaces are removed with a depth buffer at kSamples x kSamples
-// samples per pixel; the samples of a pixel are averaged, which smooths the
-// edges. The picture is made one pixel row at a time: a face is visited only
-// on the sample rows it crosses, and on each only between its edges, so the
-// work follows the area the faces cover and the buffers hold one pixel row's
-// samples. The faces reach each sample in their order in the geometry, the
-// nearer winning and the earlier of two at the same depth.
-const int kSamples = 3;
-
-// The depth of a sample no face reached: below every face's depth, and
-// every byte of it is kBackgroundByte, so that a row of samples is set back
-// with memset instead of a store per sample.
-const unsigned char kBackgroundByte = 0xFE;  // the double -2.7e303
-
-double BackgroundDepth() {
-  double depth;
-  std::memset(&depth, kBackgroundByte, sizeof(depth));
-  return depth;
-}
-
-// A face in sample coordinates, with the sample rows and columns of its
-// bounding box inside the picture.
-struct FaceOnPage {
-  double x[3], y[3];
-  double area;
-  int left, right, top, bottom;
-  // The barycentric weights of a sample (sx, sy): weight k is
-  // offset[k] + rowStep[k] * sy + step[k] * sx; inverse[k] is 1 / step[k]
-  // (0 where the step is 0). The depth steps by depthStep along a row.
-  double offset[3], rowStep[3], step[3], inverse[3];
-  double depthStep;
-  float colour[3];
-  uint32_t argb;  // the colour as a whole pixel of it
-  const Face* face;
-};
-
-// The opaque pixel of a colour (channels 0 to 1).
-uint32_t OpaquePixel(const double* colour) {
-  uint32_t argb = 0xFF000000u;
-  for (int c = 0; c < 3; ++c) {
-    const double v = std::min(1.0, std::max(0.0, colour[c]));
-    argb |= static_cast<uint32_t>(v * 255.0 + 0.5) << (16 - 8 * c);
-  }
-  return argb;
-}
-
-// What a picture needs beside its surface, kept from one picture to the
-// next of a thread so that drawing allocates only when it meets a larger
-// picture or more faces.
-struct RowBuffers {
-  std::vector<double> depth;  // kSamples rows of samples
-  std::vector<int> owner;     // the face seen at each sample, -1 for none
-  // The sample columns each row slot's faces reached, first and last (an
-  // empty range when first > last); outside them the slot is background.
-  int reachedFirst[kSamples];
-  int reachedLast[kSamples];
-  std::vector<FaceOnPage> faces;
-  std::vector<int> byTop;   // faces by their first row, then by their order
-  std::vector<int> active;  // the faces crossing the current row, in order
-  std::vector<int> merged;
-};
-
-RowBuffers& Buffers() {
-  static thread_local RowBuffers buffers;
-  return buffers;
-}
-
-void PrepareFaces(const DrawLibDrawing& drawing, const Scene& scene, const PageFit& fit,
-                  RowBuffers* buffers) {
-  const int w = drawing.width * kSamples;
-  const int h = drawing.height * kSamples;
-  const int colours = static_cast<int>(sizeof(kPalette) / sizeof(kPalette[0]));
-  buffers->faces.clear();
-  for (const Face& face : scene.faces) {
-    FaceOnPage f;
-    for (int k = 0; k < 3; ++k) {
-      f.x[k] = fit.X(face.x[k]) * kSamples;
-      f.y[k] = fit.Y(face.y[k]) * kSamples;
-    }
-    f.area = (f.x[1] - f.x[0]) * (f.y[2] - f.y[0]) - (f.x[2] - f.x[0]) * (f.y[1] - f.y[0]);
-    if (std::fabs(f.area) < 1e-12) continue;
-    f.left = std::max(0, static_cast<int>(std::floor(std::min({f.x[0], f.x[1], f.x[2]}))));
-    f.right = std::min(w - 1, static_cast<int>(std::ceil(std::max({f.x[0], f.x[1], f.x[2]}))));
-    f.top = std::max(0, static_cast<int>(std::floor(std::min({f.y[0], f.y[1], f.y[2]}))));
-    f.bottom = std::min(h - 1, static_cast<int>(std::ceil(std::max({f.y[0], f.y[1], f.y[2]}))));
-    if (f.left > f.right || f.top > f.bottom) continue;
-    // Set once per face: a sample row then finds its span with a few
-    // products, however many rows the face crosses.
-    const double* x = f.x;
-    const double* y = f.y;
-    f.offset[0] = (x[1] * y[2] - x[2] * y[1]) / f.area;
-    f.rowStep[0] = (x[2] - x[1]) / f.area;
-    f.step[0] = (y[1] - y[2]) / f.area;
-    f.offset[1] = (x[2] * y[0] - x[0] * y[2]) / f.area;
-    f.rowStep[1] = (x[0] - x[2]) / f.area;
-    f.step[1] = (y[2] - y[0]) / f.area;
-    f.offset[2] = 1.0 - f.offset[0] - f.offset[1];
-    f.rowStep[2] = -f.rowStep[0] - f.rowStep[1];
-    f.step[2] = -f.step[0] - f.step[1];
-    for (int k = 0; k < 3; ++k) f.inverse[k] = f.step[k] != 0.0 ? 1.0 / f.step[k] : 0.0;
-    f.depthStep = f.step[0] * face.z[0] + f.step[1] * face.z[1] + f.step[2] * face.z[2];
-    const double* base = kPalette[((face.tag > 0 ? face.tag : 1) - 1) % colours];
-    double colour[3];
-    for (int c = 0; c < 3; ++c) {
-      f.colour[c] = static_cast<float>(base[c] * face.shade);
-      colour[c] = f.colour[c];
-    }
-    f.argb = OpaquePixel(colour);
-    f.face = &face;
-    buffers->faces.push_back(f);
-  }
-  buffers->byTop.resize(buffers->faces.size());
-  for (std::size_t i = 0; i < buffers->faces.size(); ++i) buffers->byTop[i] = static_cast<int>(i);
-  std::stable_sort(buffers->byTop.begin(), buffers->byTop.end(), [buffers](int a, int b) {
-    return buffers->faces[a].top < buffers->faces[b].top;
-  });
-}
-
-// Draws the faces on the sample row at index row of the picture into the
-// buffers' row slot.
-void RenderSampleRow(int row, int slot, int w, RowBuffers* buffers) {
-  double* depth = buffers->depth.data() + static_cast<std::size_t>(slot) * w;
-  int* owner = buffers->owner.data() + static_cast<std::size_t>(slot) * w;
-  const double sy = row + 0.5;
-  for (int index : buffers->active) {
-    const FaceOnPage& f = buffers->faces[index];
-    // A sample inside has all three weights of one sign: each weight,
-    // linear along the row, bounds the samples on one side, which leaves
-    // the span of those inside.
-    double weight[3];
-    double low = f.left + 0.5, high = f.right + 0.5;  // sample centres
-    for (int k = 0; k < 3; ++k) {
-      weight[k] = f.offset[k] + f.rowStep[k] * sy;
-      const double bound = (-1e-9 - weight[k]) * f.inverse[k];
-      if (f.step[k] > 0.0) {
-        low = std::max(low, bound);
-      } else if (f.step[k] < 0.0) {
-        high = std::min(high, bound);
-      } else if (weight[k] < -1e-9) {
-        high = low - 1.0;  // no sample of the row is inside
-      }
-    }
-    if (low > high) continue;
-    const int from = std::max(f.left, static_cast<int>(std::ceil(low - 0.5)));
-    const int to = std::min(f.right, static_cast<int>(std::floor(high - 0.5)));
-    if (from > to) continue;
-    buffers->reachedFirst[slot] = std::min(buffers->reachedFirst[slot], from);
-    buffers->reachedLast[slot] = std::max(buffers->reachedLast[slot], to);
-    const double* z = f.face->z;
-    const double depthStep = f.depthStep;  // a local: the stores below cannot change it
-    double sampleDepth = weight[0] * z[0] + weight[1] * z[1] + weight[2] * z[2] +
-                         depthStep * (from + 0.5);
-    for (int px = from; px <= to; ++px, sampleDepth += depthStep) {
-      // Without a branch: whether a face is nearer changes from sample to
-      // sample along its edges with others, which a branch mispredicts.
-      const bool nearer = !(sampleDepth <= depth[px]);
-      depth[px] = nearer ? sampleDepth : depth[px];
-      owner[px] = nearer ? index : owner[px];
-    }
-  }
-}
-
-// Brings the active faces to those crossing the sample row: adds the faces
-// that begin on it (next indexes byTop) and drops those that ended above.
-void AdvanceActiveFaces(int row, std::size_t* next, RowBuffers* buffers) {
-  const std::size_t begin = *next;
-  while (*next < buffers->byTop.size() && buffers->faces[buffers->byTop[*next]].top <= row) {
-    ++*next;
-  }
-  if (*next > begin) {
-    buffers->merged.clear();
-    std::merge(buffers->active.begin(), buffers->active.end(), buffers->byTop.begin() + begin,
-               buffers->byTop.begin() + *next, std::back_inserter(buffers->merged));
-    buffers->active.swap(buffers->merged);
-  }
-  buffers->active.erase(std::remove_if(buffers->active.begin(), buffers->active.end(),
-                                       [row, buffers](int index) {
-                                         return buffers->faces[index].bottom < row;
-                                       }),
-                        buffers->active.end());
-}
-
 // Draws the faces into pixels (PixelCanvas's layout). Returns, for each
-// marker, the depth of the nearest face sample at its pixel (-1e300 where no
-// face is, or for a marker outside the picture), for the markers'
-// visibility.
+// marker, the depth of the nearest face at its pixel (-1e300 where no face
+// is, or for a marker outside the picture), for the markers' visibility.
 std::vector<double> RenderFaces(unsigned char* pixels, int stride, const DrawLibDrawing& drawing,
                                 const Scene& scene, const PageFit& fit) {
-  RowBuffers& buffers = Buffers();
-  const int w = drawing.width * kSamples;
-  PrepareFaces(drawing, scene, fit, &buffers);
-  buffers.depth.assign(static_cast<std::size_t>(w) * kSamples, BackgroundDepth());
-  buffers.owner.assign(static_cast<std::size_t>(w) * kSamples, -1);
-  buffers.active.clear();
-  std::vector<double> markerDepth(scene.markers.size(), -1e300);
-  std::size_t next = 0;
-  for (int py = 0; py < drawing.height; ++py) {
-    int first = w, last = -1;  // the sample columns any face reached
-    for (int slot = 0; slot < kSamples; ++slot) {
-      const int row = py * kSamples + slot;
-      buffers.reachedFirst[slot] = w;
-      buffers.reachedLast[slot] = -1;
-      AdvanceActiveFaces(row, &next, &buffers);
-      RenderSampleRow(row, slot, w, &buffers);
-      first = std::min(first, buffers.reachedFirst[slot]);
-      last = std::max(last, buffers.reachedLast[slot]);
+  const int colours = static_cast<int>(sizeof(kPalette) / sizeof(kPalette[0]));
+  std::vector<RasterFace> faces;
+  faces.reserve(scene.faces.size());
+  for (const Face& face : scene.faces) {
+    RasterFace f;
+    for (int k = 0; k < 3; ++k) {
+      f.x[k] = fit.X(face.x[k]);
+      f.y[k] = fit.Y(face.y[k]);
+      f.z[k] = face.z[k];
     }
-    uint32_t* out = reinterpret_cast<uint32_t*>(pixels + static_cast<std::size_t>(py) * stride);
-    const int firstPixel = first / kSamples;
-    const int lastPixel = last < 0 ? -1 : last / kSamples;
-    std::fill(out, out + drawing.width, 0xFFFFFFFFu);  // the background
-    for (int px = firstPixel; px <= lastPixel; ++px) {
-      // Most pixels show one face (or none) at all their samples.
-      const int* owners = buffers.owner.data() + px * kSamples;
-      const int only = owners[0];
-      bool uniform = true;
-      for (int sy = 0; uniform && sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) uniform = uniform && owners[sy * w + sx] == only;
-      }
-      if (uniform) {
-        out[px] = only < 0 ? 0xFFFFFFFFu : buffers.faces[only].argb;
-        continue;
-      }
-      double sum[3] = {0, 0, 0};
-      for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const int at = owners[sy * w + sx];
-          for (int c = 0; c < 3; ++c) sum[c] += at < 0 ? 1.0f : buffers.faces[at].colour[c];
-        }
-      }
-      for (double& c : sum) c /= kSamples * kSamples;
-      out[px] = OpaquePixel(sum);
-    }
-    for (std::size_t m = 0; m < scene.markers.size(); ++m) {
-      const int px = static_cast<int>(fit.X(scene.markers[m].x));
-      if (static_cast<int>(fit.Y(scene.markers[m].y)) != py || px < 0 || px >= drawing.width) {
-        continue;
-      }
-      for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          markerDepth[m] = std::max(
-              markerDepth[m], buffers.depth[static_cast<std::size_t>(sy) * w + px * kSamples + sx]);
-        }
-      }
-    }
-    // Back to the background where the faces reached, for the next row.
-    if (first <= last) {
-      for (int slot = 0; slot < kSamples; ++slot) {
-        double* depth = buffers.depth.data() + static_cast<std::size_t>(slot) * w;
-        int* owner = buffers.owner.data() + static_cast<std::size_t>(slot) * w;
-        std::memset(depth + first, kBackgroundByte, sizeof(double) * (last + 1 - first));
-        std::fill(owner + first, owner + last + 1, -1);
-      }
-    }
+    const double* base = kPalette[((face.tag > 0 ? face.tag : 1) - 1) % colours];
+    for (int c = 0; c < 3; ++c) f.colour[c] = static_cast<float>(base[c] * face.shade);
+    faces.push_back(f);
   }
-  return markerDepth;
+  std::vector<DepthProbe> probes;
+  for (const Marker& marker : scene.markers) {
+    probes.push_back({static_cast<int>(fit.X(marker.x)), static_cast<int>(fit.Y(marker.y))});
+  }
+  return RasterizeFaces(faces, drawing.width, drawing.height, probes, pixels, stride);
 }
 
 // The connection points over the picture: a dot and an arrow along the

@@ -1,0 +1,454 @@
+#include "ModelLib/FaceRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+const int kSamples = 3;
+const int kPixelSamples = kSamples * kSamples;
+const uint32_t kWhite = 0xFFFFFFFFu;
+const double kNoDepth = -1e300;
+
+// The depth of a sample no face reached: below every face's depth, and
+// every byte of it is kBackgroundByte, so that a row of depths is set back
+// with memset instead of a store per sample.
+const unsigned char kBackgroundByte = 0xFE;  // the double -2.7e303
+
+double BackgroundDepth() {
+  double depth;
+  std::memset(&depth, kBackgroundByte, sizeof(depth));
+  return depth;
+}
+
+// The opaque pixel of a colour (channels 0 to 1).
+uint32_t OpaquePixel(const double* colour) {
+  uint32_t argb = 0xFF000000u;
+  for (int c = 0; c < 3; ++c) {
+    const double v = std::min(1.0, std::max(0.0, colour[c]));
+    argb |= static_cast<uint32_t>(v * 255.0 + 0.5) << (16 - 8 * c);
+  }
+  return argb;
+}
+
+// A face in sample coordinates (kSamples to a pixel), with the sample rows
+// and columns of its bounding box inside the picture.
+struct FaceOnPage {
+  double x[3], y[3], z[3];
+  int left, right, top, bottom;
+  // The barycentric weights of a sample (sx, sy): weight k is
+  // offset[k] + rowStep[k] * sy + step[k] * sx; inverse[k] is 1 / step[k]
+  // (0 where the step is 0). The depth steps by depthStep along a row.
+  double offset[3], rowStep[3], step[3], inverse[3];
+  double depthStep;
+  const float* colour;
+  uint32_t argb;  // the colour as a whole pixel of it
+  // Whether edge k (from corner k to the next) may part this face's colour
+  // from another's: false for an edge it shares with one face of its colour.
+  bool outline[3];
+};
+
+// The samples of a face on one sample row: columns from to to, the depth
+// at column c being depth + depthStep * (c + 0.5).
+struct Span {
+  int from, to;
+  double depth;
+};
+
+// Edge k of a face (from corner k to the next), its ends ordered, the
+// lesser first: equal keys are an edge two faces share.
+struct FaceEdge {
+  double key[4];
+  int face, k;
+};
+
+// What a picture needs beside its pixels, kept from one picture to the
+// next of a thread so that drawing allocates only when it meets a larger
+// picture or more faces.
+struct RasterBuffers {
+  std::vector<FaceOnPage> faces;
+  std::vector<int> byTop;   // faces by their first sample row, then by order
+  std::vector<int> active;  // the faces crossing the rows at work, in order
+  std::vector<int> merged;
+  std::vector<FaceEdge> edges;  // for FindInnerEdges
+  // The colour of the face at each pixel's centre sample, for three pixel
+  // rows in turn (row r in slot r % 3), with the columns each slot's faces
+  // reached, first and last; outside them the slot is white.
+  std::vector<uint32_t> centre;
+  int centreFirst[3], centreLast[3];
+  // One row's centre samples while they are taken: the nearest face's
+  // depth and index; the background and -1 between rows.
+  std::vector<double> centreDepth;
+  std::vector<int> centreOwner;
+  std::vector<unsigned char> sampled;  // 1 for a pixel of the row to sample in full
+  std::vector<int> sampledColumns;     // those pixels, left to right
+  // For each pixel, the index in sampledColumns of the first sampled pixel
+  // at or right of it.
+  std::vector<int> nextSampled;
+  std::vector<double> depth;           // their samples, kPixelSamples each
+  std::vector<int> owner;              // the face at each of them, -1 for none
+};
+
+// Not inlined: the caller then holds the buffers' address, where inlined
+// code would look the thread's copy up again at each use.
+__attribute__((noinline)) RasterBuffers* Buffers() {
+  static thread_local RasterBuffers buffers;
+  return &buffers;
+}
+
+// Clears the outline flag of each edge that exactly two faces of one
+// colour share, corner for corner: on either side of it the same colour
+// shows, so it needs no antialiasing. A face of another colour over it has
+// edges of its own.
+void FindInnerEdges(RasterBuffers* buffers) {
+  std::vector<FaceEdge>& edges = buffers->edges;
+  edges.clear();
+  for (std::size_t i = 0; i < buffers->faces.size(); ++i) {
+    FaceOnPage& f = buffers->faces[i];
+    for (int k = 0; k < 3; ++k) {
+      f.outline[k] = true;
+      const int next = (k + 1) % 3;
+      FaceEdge edge{{f.x[k], f.y[k], f.x[next], f.y[next]}, static_cast<int>(i), k};
+      if (std::make_pair(edge.key[2], edge.key[3]) < std::make_pair(edge.key[0], edge.key[1])) {
+        std::swap(edge.key[0], edge.key[2]);
+        std::swap(edge.key[1], edge.key[3]);
+      }
+      edges.push_back(edge);
+    }
+  }
+  const auto less = [](const FaceEdge& a, const FaceEdge& b) {
+    return std::lexicographical_compare(a.key, a.key + 4, b.key, b.key + 4);
+  };
+  std::sort(edges.begin(), edges.end(), less);
+  for (std::size_t i = 0; i < edges.size();) {
+    std::size_t end = i + 1;
+    while (end < edges.size() && !less(edges[i], edges[end])) ++end;
+    FaceOnPage& a = buffers->faces[edges[i].face];
+    if (end - i == 2) {
+      FaceOnPage& b = buffers->faces[edges[i + 1].face];
+      if (a.argb == b.argb) a.outline[edges[i].k] = b.outline[edges[i + 1].k] = false;
+    }
+    i = end;
+  }
+}
+
+void PrepareFaces(const std::vector<RasterFace>& faces, int width, int height,
+                  RasterBuffers* buffers) {
+  const int w = width * kSamples;
+  const int h = height * kSamples;
+  buffers->faces.clear();
+  for (const RasterFace& face : faces) {
+    FaceOnPage f;
+    for (int k = 0; k < 3; ++k) {
+      f.x[k] = face.x[k] * kSamples;
+      f.y[k] = face.y[k] * kSamples;
+      f.z[k] = face.z[k];
+    }
+    const double* x = f.x;
+    const double* y = f.y;
+    const double area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    if (std::fabs(area) < 1e-12) continue;
+    f.left = std::max(0, static_cast<int>(std::floor(std::min({x[0], x[1], x[2]}))));
+    f.right = std::min(w - 1, static_cast<int>(std::ceil(std::max({x[0], x[1], x[2]}))));
+    f.top = std::max(0, static_cast<int>(std::floor(std::min({y[0], y[1], y[2]}))));
+    f.bottom = std::min(h - 1, static_cast<int>(std::ceil(std::max({y[0], y[1], y[2]}))));
+    if (f.left > f.right || f.top > f.bottom) continue;
+    // Set once per face: a sample row then finds its span with a few
+    // products, however many rows the face crosses.
+    f.offset[0] = (x[1] * y[2] - x[2] * y[1]) / area;
+    f.rowStep[0] = (x[2] - x[1]) / area;
+    f.step[0] = (y[1] - y[2]) / area;
+    f.offset[1] = (x[2] * y[0] - x[0] * y[2]) / area;
+    f.rowStep[1] = (x[0] - x[2]) / area;
+    f.step[1] = (y[2] - y[0]) / area;
+    f.offset[2] = 1.0 - f.offset[0] - f.offset[1];
+    f.rowStep[2] = -f.rowStep[0] - f.rowStep[1];
+    f.step[2] = -f.step[0] - f.step[1];
+    for (int k = 0; k < 3; ++k) f.inverse[k] = f.step[k] != 0.0 ? 1.0 / f.step[k] : 0.0;
+    f.depthStep = f.step[0] * f.z[0] + f.step[1] * f.z[1] + f.step[2] * f.z[2];
+    f.colour = face.colour;
+    const double colour[3] = {face.colour[0], face.colour[1], face.colour[2]};
+    f.argb = OpaquePixel(colour);
+    buffers->faces.push_back(f);
+  }
+  FindInnerEdges(buffers);
+  buffers->byTop.resize(buffers->faces.size());
+  for (std::size_t i = 0; i < buffers->faces.size(); ++i) buffers->byTop[i] = static_cast<int>(i);
+  std::stable_sort(buffers->byTop.begin(), buffers->byTop.end(), [buffers](int a, int b) {
+    return buffers->faces[a].top < buffers->faces[b].top;
+  });
+}
+
+// The face's samples on a sample row; false when it has none there.
+bool SpanOnRow(const FaceOnPage& f, int row, Span* span) {
+  if (row < f.top || row > f.bottom) return false;
+  const double sy = row + 0.5;
+  // A sample inside has all three weights of one sign: each weight, linear
+  // along the row, bounds the samples on one side, which leaves the span of
+  // those inside.
+  double weight[3];
+  double low = f.left + 0.5, high = f.right + 0.5;  // sample centres
+  for (int k = 0; k < 3; ++k) {
+    weight[k] = f.offset[k] + f.rowStep[k] * sy;
+    const double bound = (-1e-9 - weight[k]) * f.inverse[k];
+    if (f.step[k] > 0.0) {
+      low = std::max(low, bound);
+    } else if (f.step[k] < 0.0) {
+      high = std::min(high, bound);
+    } else if (weight[k] < -1e-9) {
+      return false;  // no sample of the row is inside
+    }
+  }
+  if (low > high) return false;
+  span->from = std::max(f.left, static_cast<int>(std::ceil(low - 0.5)));
+  span->to = std::min(f.right, static_cast<int>(std::floor(high - 0.5)));
+  span->depth = weight[0] * f.z[0] + weight[1] * f.z[1] + weight[2] * f.z[2];
+  return span->from <= span->to;
+}
+
+// Brings the active faces to those crossing the sample rows from first to
+// last: adds the faces that begin by last (next indexes byTop) and drops
+// those that ended above first. The list stays in the faces' order.
+void AdvanceActiveFaces(int first, int last, std::size_t* next, RasterBuffers* buffers) {
+  const std::size_t begin = *next;
+  while (*next < buffers->byTop.size() && buffers->faces[buffers->byTop[*next]].top <= last) {
+    ++*next;
+  }
+  if (*next > begin) {
+    std::sort(buffers->byTop.begin() + begin, buffers->byTop.begin() + *next);
+    buffers->merged.clear();
+    std::merge(buffers->active.begin(), buffers->active.end(), buffers->byTop.begin() + begin,
+               buffers->byTop.begin() + *next, std::back_inserter(buffers->merged));
+    buffers->active.swap(buffers->merged);
+  }
+  buffers->active.erase(std::remove_if(buffers->active.begin(), buffers->active.end(),
+                                       [first, buffers](int index) {
+                                         return buffers->faces[index].bottom < first;
+                                       }),
+                        buffers->active.end());
+}
+
+// The colour at the centre sample of each pixel of pixel row py (the
+// middle sample row and column of its samples).
+void RenderCentres(int py, int width, RasterBuffers* buffers) {
+  const int slot = py % 3;
+  uint32_t* colour = buffers->centre.data() + static_cast<std::size_t>(slot) * width;
+  if (buffers->centreFirst[slot] <= buffers->centreLast[slot]) {
+    std::fill(colour + buffers->centreFirst[slot], colour + buffers->centreLast[slot] + 1, kWhite);
+  }
+  double* depth = buffers->centreDepth.data();
+  int* owner = buffers->centreOwner.data();
+  int first = width, last = -1;
+  const int row = py * kSamples + kSamples / 2;
+  for (int index : buffers->active) {
+    const FaceOnPage& f = buffers->faces[index];
+    Span span;
+    if (!SpanOnRow(f, row, &span)) continue;
+    // The pixels whose centre column (kSamples * px + 1) lies in the span.
+    const int from = (span.from + 1) / kSamples;
+    const int to = (span.to + 2) / kSamples - 1;
+    if (from > to) continue;
+    first = std::min(first, from);
+    last = std::max(last, to);
+    const double step = f.depthStep * kSamples;
+    double sampleDepth = span.depth + f.depthStep * (from * kSamples + 1.5);
+    for (int px = from; px <= to; ++px, sampleDepth += step) {
+      // Without a branch: whether a face is nearer changes from pixel to
+      // pixel along its edges with others, which a branch mispredicts.
+      const bool nearer = !(sampleDepth <= depth[px]);
+      depth[px] = nearer ? sampleDepth : depth[px];
+      owner[px] = nearer ? index : owner[px];
+    }
+  }
+  for (int px = first; px <= last; ++px) {
+    if (owner[px] >= 0) colour[px] = buffers->faces[owner[px]].argb;
+  }
+  if (first <= last) {
+    std::memset(depth + first, kBackgroundByte, sizeof(double) * (last + 1 - first));
+    std::fill(owner + first, owner + last + 1, -1);
+  }
+  buffers->centreFirst[slot] = first;
+  buffers->centreLast[slot] = last;
+}
+
+// Sets the centre colours of the slot of pixel row py to white, for a row
+// beyond the picture's last.
+void ClearCentres(int py, int width, RasterBuffers* buffers) {
+  const int slot = py % 3;
+  uint32_t* colour = buffers->centre.data() + static_cast<std::size_t>(slot) * width;
+  if (buffers->centreFirst[slot] <= buffers->centreLast[slot]) {
+    std::fill(colour + buffers->centreFirst[slot], colour + buffers->centreLast[slot] + 1, kWhite);
+  }
+  buffers->centreFirst[slot] = width;
+  buffers->centreLast[slot] = -1;
+}
+
+void MarkSampled(int from, int to, int width, RasterBuffers* buffers) {
+  from = std::max(from, 0);
+  to = std::min(to, width - 1);
+  if (from <= to) std::memset(buffers->sampled.data() + from, 1, to + 1 - from);
+}
+
+// Marks the pixels of row py to be sampled in full: those an edge of an
+// active face crosses, and those whose centre colour differs from a
+// neighbour's. Lists them in sampledColumns.
+void MarkRow(int py, int width, int height, RasterBuffers* buffers) {
+  const double bandTop = py * kSamples, bandBottom = bandTop + kSamples;
+  for (int index : buffers->active) {
+    const FaceOnPage& f = buffers->faces[index];
+    for (int k = 0; k < 3; ++k) {
+      if (!f.outline[k]) continue;
+      const double xa = f.x[k], ya = f.y[k];
+      const double xb = f.x[(k + 1) % 3], yb = f.y[(k + 1) % 3];
+      if (std::max(ya, yb) < bandTop || std::min(ya, yb) > bandBottom) continue;
+      double low = std::min(xa, xb), high = std::max(xa, xb);
+      if (ya != yb) {
+        // The edge's ends within the band.
+        const double t0 = std::min(1.0, std::max(0.0, (bandTop - ya) / (yb - ya)));
+        const double t1 = std::min(1.0, std::max(0.0, (bandBottom - ya) / (yb - ya)));
+        const double x0 = xa + t0 * (xb - xa), x1 = xa + t1 * (xb - xa);
+        low = std::min(x0, x1);
+        high = std::max(x0, x1);
+      }
+      if (high < 0.0 || low >= width * kSamples) continue;
+      MarkSampled(static_cast<int>(std::floor(std::max(low, 0.0) / kSamples - 1e-6)),
+                  static_cast<int>(std::floor(std::min(high, width * kSamples - 1.0) / kSamples +
+                                              1e-6)),
+                  width, buffers);
+    }
+  }
+  // Where the faces' colours at the centres of neighbours differ. The rows
+  // above the first and below the last are white.
+  const uint32_t* above = buffers->centre.data() + static_cast<std::size_t>((py + 2) % 3) * width;
+  const uint32_t* here = buffers->centre.data() + static_cast<std::size_t>(py % 3) * width;
+  const uint32_t* below = buffers->centre.data() + static_cast<std::size_t>((py + 1) % 3) * width;
+  int first = width, last = -1;
+  for (int r = py - 1; r <= py + 1; ++r) {
+    if (r < 0 || r >= height) continue;
+    first = std::min(first, buffers->centreFirst[r % 3]);
+    last = std::max(last, buffers->centreLast[r % 3]);
+  }
+  first = std::max(0, first - 1);
+  last = std::min(width - 1, last + 1);
+  unsigned char* sampled = buffers->sampled.data();
+  for (int px = first; px <= last; ++px) {
+    const uint32_t colour = here[px];
+    const uint32_t left = px > 0 ? here[px - 1] : colour;
+    const uint32_t right = px + 1 < width ? here[px + 1] : colour;
+    sampled[px] |= (left != colour) | (right != colour) | (above[px] != colour) |
+                   (below[px] != colour);
+  }
+  // The sampled pixels in order, and for each pixel the next of them.
+  buffers->sampledColumns.clear();
+  for (int px = 0; px < width; ++px) {
+    if (sampled[px]) buffers->sampledColumns.push_back(px);
+  }
+  int index = static_cast<int>(buffers->sampledColumns.size());
+  for (int px = width - 1; px >= 0; --px) {
+    index -= sampled[px];
+    buffers->nextSampled[px] = index;
+  }
+}
+
+// Takes every sample of the marked pixels of row py.
+void RenderSampledPixels(int py, RasterBuffers* buffers) {
+  const std::vector<int>& columns = buffers->sampledColumns;
+  buffers->depth.assign(columns.size() * kPixelSamples, BackgroundDepth());
+  buffers->owner.assign(columns.size() * kPixelSamples, -1);
+  if (columns.empty()) return;
+  for (int index : buffers->active) {
+    const FaceOnPage& f = buffers->faces[index];
+    for (int sy = 0; sy < kSamples; ++sy) {
+      Span span;
+      if (!SpanOnRow(f, py * kSamples + sy, &span)) continue;
+      const int last = span.to / kSamples;
+      for (std::size_t m = buffers->nextSampled[span.from / kSamples];
+           m < columns.size() && columns[m] <= last; ++m) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const int column = columns[m] * kSamples + sx;
+          if (column < span.from || column > span.to) continue;
+          const double sampleDepth = span.depth + f.depthStep * (column + 0.5);
+          const std::size_t at = m * kPixelSamples + sy * kSamples + sx;
+          if (!(sampleDepth <= buffers->depth[at])) {
+            buffers->depth[at] = sampleDepth;
+            buffers->owner[at] = index;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Writes pixel row py: the centre's face where a pixel was not sampled,
+// the average of its samples where it was.
+void ResolveRow(int py, int width, const RasterBuffers& buffers, uint32_t* out) {
+  std::memcpy(out, buffers.centre.data() + static_cast<std::size_t>(py % 3) * width,
+              sizeof(uint32_t) * width);
+  for (std::size_t m = 0; m < buffers.sampledColumns.size(); ++m) {
+    const int* owners = buffers.owner.data() + m * kPixelSamples;
+    const int only = owners[0];
+    if (std::all_of(owners, owners + kPixelSamples, [only](int o) { return o == only; })) {
+      out[buffers.sampledColumns[m]] = only < 0 ? kWhite : buffers.faces[only].argb;
+      continue;
+    }
+    double sum[3] = {0, 0, 0};
+    for (int s = 0; s < kPixelSamples; ++s) {
+      for (int c = 0; c < 3; ++c) sum[c] += owners[s] < 0 ? 1.0f : buffers.faces[owners[s]].colour[c];
+    }
+    for (double& c : sum) c /= kPixelSamples;
+    out[buffers.sampledColumns[m]] = OpaquePixel(sum);
+  }
+}
+
+}  // namespace
+
+std::vector<double> RasterizeFaces(const std::vector<RasterFace>& faces, int width, int height,
+                                   const std::vector<DepthProbe>& probes, unsigned char* pixels,
+                                   int stride) {
+  RasterBuffers& buffers = *Buffers();
+  PrepareFaces(faces, width, height, &buffers);
+  buffers.active.clear();
+  buffers.centre.assign(static_cast<std::size_t>(width) * 3, kWhite);
+  for (int slot = 0; slot < 3; ++slot) {
+    buffers.centreFirst[slot] = width;
+    buffers.centreLast[slot] = -1;
+  }
+  buffers.centreDepth.assign(width, BackgroundDepth());
+  buffers.centreOwner.assign(width, -1);
+  buffers.sampled.assign(width, 0);
+  buffers.nextSampled.resize(width);
+  std::vector<double> probeDepth(probes.size(), kNoDepth);
+  const int lastRow = height * kSamples - 1;
+  std::size_t next = 0;
+  // The centres run a row ahead of the rest, which compares each pixel's
+  // centre with the one below it.
+  AdvanceActiveFaces(0, std::min(kSamples - 1, lastRow), &next, &buffers);
+  RenderCentres(0, width, &buffers);
+  for (int py = 0; py < height; ++py) {
+    AdvanceActiveFaces(py * kSamples, std::min(py * kSamples + 2 * kSamples - 1, lastRow), &next,
+                       &buffers);
+    if (py + 1 < height) {
+      RenderCentres(py + 1, width, &buffers);
+    } else {
+      ClearCentres(py + 1, width, &buffers);
+    }
+    for (const DepthProbe& probe : probes) {
+      if (probe.y == py && probe.x >= 0 && probe.x < width) buffers.sampled[probe.x] = 1;
+    }
+    MarkRow(py, width, height, &buffers);
+    RenderSampledPixels(py, &buffers);
+    ResolveRow(py, width, buffers,
+               reinterpret_cast<uint32_t*>(pixels + static_cast<std::size_t>(py) * stride));
+    for (std::size_t p = 0; p < probes.size(); ++p) {
+      if (probes[p].y != py || probes[p].x < 0 || probes[p].x >= width) continue;
+      const std::size_t m = buffers.nextSampled[probes[p].x];  // sampled, as marked above
+      for (int s = 0; s < kPixelSamples; ++s) {
+        probeDepth[p] = std::max(probeDepth[p], buffers.depth[m * kPixelSamples + s]);
+      }
+    }
+    for (int px : buffers.sampledColumns) buffers.sampled[px] = 0;
+  }
+  return probeDepth;
+}
