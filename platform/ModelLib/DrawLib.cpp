@@ -23,9 +23,9 @@ struct DrawLibDrawing {
   int top = 0;
   int width = 0;
   int height = 0;
-  PixelCanvas* canvas = nullptr;
-  bool rendered = false;  // the canvas holds a whole picture
-  std::string error;      // why the last draw_geometry failed
+  bool rendered = false;  // png holds the picture of the last draw_geometry
+  std::string png;
+  std::string error;  // why the last draw_geometry failed
 };
 
 namespace {
@@ -154,11 +154,12 @@ PageFit FitToPage(const DrawLibDrawing& drawing, const Scene& scene) {
   return fit;
 }
 
-// Draws the faces into pixels (PixelCanvas's layout). Returns, for each
-// marker, the depth of the nearest face at its pixel (-1e300 where no face
-// is, or for a marker outside the picture), for the markers' visibility.
-std::vector<double> RenderFaces(unsigned char* pixels, int stride, const DrawLibDrawing& drawing,
-                                const Scene& scene, const PageFit& fit) {
+// Rows of the picture drawn at a time: the faces, then the markers and the
+// text cut to them, then handed to the PNG encoder.
+const int kBandRows = 16;
+
+// The faces in pixel coordinates with their colours.
+std::vector<RasterFace> FacesOnPage(const Scene& scene, const PageFit& fit) {
   const int colours = static_cast<int>(sizeof(kPalette) / sizeof(kPalette[0]));
   std::vector<RasterFace> faces;
   faces.reserve(scene.faces.size());
@@ -173,23 +174,44 @@ std::vector<double> RenderFaces(unsigned char* pixels, int stride, const DrawLib
     for (int c = 0; c < 3; ++c) f.colour[c] = static_cast<float>(base[c] * face.shade);
     faces.push_back(f);
   }
-  std::vector<DepthProbe> probes;
-  for (const Marker& marker : scene.markers) {
-    probes.push_back({static_cast<int>(fit.X(marker.x)), static_cast<int>(fit.Y(marker.y))});
-  }
-  return RasterizeFaces(faces, drawing.width, drawing.height, probes, pixels, stride);
+  return faces;
 }
 
-// The connection points over the picture: a dot and an arrow along the
-// point's direction, with its number beyond the arrow on a light box. A
-// point behind the model is drawn as a ring with a dashed arrow. False with
-// the reason in *error when the numbers' font cannot be loaded.
-bool RenderMarkers(PixelCanvas* canvas, const Scene& scene, const PageFit& fit,
-                   const std::vector<double>& markerDepth, const char* fontFile,
-                   std::string* error) {
-  const Rgb kMarkerColour = {0.80, 0.10, 0.10};
-  const Rgb kNumberColour = {0.65, 0.05, 0.05};
-  const Rgb kWhite = {1.0, 1.0, 1.0};
+// A text placed on the picture: its baseline's start, and the rows its
+// glyphs may reach, for drawing it only into the bands it crosses.
+struct PlacedText {
+  PreviewText text;
+  double x, y;
+  int top, bottom;
+  PlacedText(const char* fontFile, int size, const std::string& utf8, double atX, double atY)
+      : text(fontFile, size, utf8), x(atX), y(atY) {
+    // Glyphs reach at most an em above the baseline and half an em below;
+    // a size's worth more on each side spares a measurement.
+    top = static_cast<int>(std::floor(atY)) - 2 * size;
+    bottom = static_cast<int>(std::ceil(atY)) + size;
+  }
+  bool Crosses(const PixelCanvas& canvas) const {
+    return bottom >= canvas.bandTop() && top < canvas.bandBottom();
+  }
+};
+
+// A connection point as drawn: a dot and an arrow along the point's
+// direction, with its number beyond the arrow on a light box. A point
+// behind the model is drawn as a ring with a dashed arrow.
+struct MarkerShape {
+  double x, y;          // the point
+  double endX, endY;    // the arrow's end
+  bool hidden;
+  double boxLeft, boxTop, boxWidth, boxHeight;  // the number's box
+  PlacedText number;
+};
+
+const double kArrow = 30.0;  // pixels
+
+// The markers laid out once for all bands, with their numbers measured.
+// False with the reason in *error when the numbers' font cannot be loaded.
+bool LayOutMarkers(const Scene& scene, const PageFit& fit, const std::vector<double>& markerDepth,
+                   const char* fontFile, std::vector<MarkerShape>* shapes, std::string* error) {
   const int kNumberSize = 13;  // pixels to the em
   for (std::size_t m = 0; m < scene.markers.size(); ++m) {
     const Marker& marker = scene.markers[m];
@@ -197,32 +219,88 @@ bool RenderMarkers(PixelCanvas* canvas, const Scene& scene, const PageFit& fit,
     const double y = fit.Y(marker.y);
     const bool hidden =
         markerDepth[m] > marker.z + 1e-3 * (1.0 + std::fabs(marker.z)) + 2.0 / fit.scale;
-    const double arrow = 30.0;
-    canvas->StrokeLine(x, y, x + arrow * marker.dx, y - arrow * marker.dy, 2.0, kMarkerColour,
-                       hidden ? 4.0 : 0.0, hidden ? 3.0 : 0.0);
-    if (hidden) {
-      canvas->StrokeCircle(x, y, 4.5, 1.5, kMarkerColour);
-    } else {
-      canvas->FillCircle(x, y, 4.5, kMarkerColour);
-    }
-    const std::string label = std::to_string(marker.number);
-    const PreviewText number(fontFile, kNumberSize, label);
-    TextExtents extents;
-    if (!number.Measure(&extents, error)) return false;
-    double tx = x + (arrow + 12.0) * marker.dx;
-    double ty = y - (arrow + 12.0) * marker.dy;
+    double tx = x + (kArrow + 12.0) * marker.dx;
+    double ty = y - (kArrow + 12.0) * marker.dy;
     if (marker.dx == 0.0 && marker.dy == 0.0) tx += 14.0;
+    PlacedText number(fontFile, kNumberSize, std::to_string(marker.number), 0.0, 0.0);
+    TextExtents extents;
+    if (!number.text.Measure(&extents, error)) return false;
     tx -= extents.width / 2.0;
     ty += extents.height / 2.0;
-    canvas->FillRectangle(tx - 2, ty - extents.height - 2, extents.width + 4, extents.height + 4,
-                          kWhite, 0.85);
-    if (!number.Draw(canvas, tx, ty, kNumberColour, error)) return false;
+    shapes->push_back(MarkerShape{x, y, x + kArrow * marker.dx, y - kArrow * marker.dy, hidden,
+                                  tx - 2, ty - extents.height - 2, extents.width + 4,
+                                  extents.height + 4,
+                                  PlacedText(fontFile, kNumberSize, std::to_string(marker.number),
+                                             tx, ty)});
   }
   return true;
 }
 
-// The canvas of the last drawing freed on this thread, kept for the next
-// drawing of its size: a program draws its previews at one size.
+// Draws the markers into the canvas's band. False with the reason in
+// *error when the numbers' font cannot be loaded.
+bool DrawMarkers(const std::vector<MarkerShape>& shapes, PixelCanvas* canvas,
+                 std::string* error) {
+  const Rgb kMarkerColour = {0.80, 0.10, 0.10};
+  const Rgb kNumberColour = {0.65, 0.05, 0.05};
+  const Rgb kWhite = {1.0, 1.0, 1.0};
+  for (const MarkerShape& shape : shapes) {
+    canvas->StrokeLine(shape.x, shape.y, shape.endX, shape.endY, 2.0, kMarkerColour,
+                       shape.hidden ? 4.0 : 0.0, shape.hidden ? 3.0 : 0.0);
+    if (shape.hidden) {
+      canvas->StrokeCircle(shape.x, shape.y, 4.5, 1.5, kMarkerColour);
+    } else {
+      canvas->FillCircle(shape.x, shape.y, 4.5, kMarkerColour);
+    }
+    canvas->FillRectangle(shape.boxLeft, shape.boxTop, shape.boxWidth, shape.boxHeight, kWhite,
+                          0.85);
+    if (shape.number.Crosses(*canvas) &&
+        !shape.number.text.Draw(canvas, shape.number.x, shape.number.y, kNumberColour, error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Draws the picture band by band into canvas and encodes it as PNG into
+// *png: the faces, the markers over them and the caption at the top left.
+// 0, or -2 with the reason in *error when the font cannot be loaded. May
+// throw std::bad_alloc.
+int DrawPicture(const DrawLibDrawing& drawing, const Scene& scene, const char* caption,
+                const char* fontFile, PixelCanvas* canvas, std::string* png,
+                std::string* error) {
+  const PageFit fit = FitToPage(drawing, scene);
+  FaceRaster raster(FacesOnPage(scene, fit), drawing.width, drawing.height);
+  std::vector<DepthProbe> probes;
+  for (const Marker& marker : scene.markers) {
+    probes.push_back({static_cast<int>(fit.X(marker.x)), static_cast<int>(fit.Y(marker.y))});
+  }
+  std::vector<MarkerShape> markers;
+  if (!LayOutMarkers(scene, fit, raster.ProbeDepths(probes), fontFile, &markers, error)) {
+    return -2;
+  }
+  const Rgb kCaptionColour = {0.15, 0.15, 0.15};
+  const int kCaptionSize = 15;  // pixels to the em
+  const bool captioned = caption != nullptr && caption[0] != 0;
+  const PlacedText captionText(fontFile, kCaptionSize, captioned ? caption : "", 12.0, 22.0);
+  PngRowEncoder encoder(drawing.width, drawing.height);
+  for (int top = 0; top < drawing.height; top += canvas->bandRows()) {
+    canvas->MoveBand(top);
+    const int rows = canvas->bandBottom() - canvas->bandTop();
+    raster.DrawRows(rows, canvas->pixels(), canvas->stride());
+    if (!DrawMarkers(markers, canvas, error)) return -2;
+    if (captioned && captionText.Crosses(*canvas) &&
+        !captionText.text.Draw(canvas, captionText.x, captionText.y, kCaptionColour, error)) {
+      return -2;
+    }
+    for (int row = 0; row < rows; ++row) {
+      encoder.AddRow(canvas->pixels() + static_cast<std::size_t>(row) * canvas->stride());
+    }
+  }
+  return encoder.Finish(png) ? 0 : -2;
+}
+
+// The canvas of the last picture drawn on this thread, kept for the next
+// picture of its size: a program draws its previews at one size.
 class SpareCanvas {
  public:
   ~SpareCanvas() { Drop(); }
@@ -232,6 +310,7 @@ class SpareCanvas {
     if (canvas_ == nullptr || canvas_->width() != width || canvas_->height() != height) {
       return nullptr;
     }
+    canvas_->MoveBand(0);
     PixelCanvas* taken = canvas_;
     canvas_ = nullptr;
     return taken;
@@ -270,7 +349,6 @@ DrawLibDrawing* draw_create(int left, int top, int width, int height) {
 
 void draw_free(DrawLibDrawing* drawing) {
   if (drawing == nullptr) return;
-  if (drawing->canvas != nullptr) Spare().Keep(drawing->canvas);
   drawing->~DrawLibDrawing();
   MT_Free(drawing, kSource, __LINE__);
 }
@@ -299,33 +377,27 @@ int DrawGeometryInFont(DrawLibDrawing* drawing, const GeomList* geometry, const 
     drawing->error = "the model has no faces and no connection points";
     return -1;
   }
-  if (drawing->canvas == nullptr) drawing->canvas = Spare().Take(drawing->width, drawing->height);
-  if (drawing->canvas == nullptr) {
-    drawing->canvas = PixelCanvas::Create(drawing->width, drawing->height);
-  }
-  if (drawing->canvas == nullptr) {
-    drawing->error = "out of memory";
-    return -2;
-  }
-  const PageFit fit = FitToPage(*drawing, scene);
-  PixelCanvas* canvas = drawing->canvas;
   // The picture counts as drawn only when its text is too.
   drawing->rendered = false;
-  try {
-    const std::vector<double> markerDepth =
-        RenderFaces(canvas->pixels(), canvas->stride(), *drawing, scene, fit);
-    if (!RenderMarkers(canvas, scene, fit, markerDepth, fontFile, &drawing->error)) return -2;
-    if (caption != nullptr && caption[0] != 0) {
-      const Rgb kCaptionColour = {0.15, 0.15, 0.15};
-      const int kCaptionSize = 15;  // pixels to the em
-      if (!PreviewText(fontFile, kCaptionSize, caption)
-               .Draw(canvas, 12.0, 22.0, kCaptionColour, &drawing->error)) {
-        return -2;
-      }
-    }
-  } catch (const std::bad_alloc&) {
+  drawing->png.clear();
+  PixelCanvas* canvas = Spare().Take(drawing->width, drawing->height);
+  if (canvas == nullptr) canvas = PixelCanvas::Create(drawing->width, drawing->height, kBandRows);
+  if (canvas == nullptr) {
     drawing->error = "out of memory";
     return -2;
+  }
+  int result = 0;
+  try {
+    result = DrawPicture(*drawing, scene, caption, fontFile, canvas, &drawing->png,
+                         &drawing->error);
+  } catch (const std::bad_alloc&) {
+    drawing->error = "out of memory";
+    result = -2;
+  }
+  Spare().Keep(canvas);
+  if (result != 0) {
+    drawing->png.clear();
+    return result;
   }
   drawing->rendered = true;
   return 0;
@@ -333,12 +405,12 @@ int DrawGeometryInFont(DrawLibDrawing* drawing, const GeomList* geometry, const 
 
 int draw_get_png(DrawLibDrawing* drawing, std::string* png) {
   if (drawing == nullptr || png == nullptr || !drawing->rendered) return -1;
-  png->clear();
-  // Every pixel is opaque: the faces' pass paints the whole picture.
-  const PixelCanvas& canvas = *drawing->canvas;
-  return EncodeOpaquePng(canvas.pixels(), canvas.width(), canvas.height(), canvas.stride(), png)
-             ? 0
-             : -1;
+  try {
+    *png = drawing->png;
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  return 0;
 }
 
 const char* draw_error(const DrawLibDrawing* drawing) {

@@ -43,7 +43,7 @@ struct FaceOnPage {
   // (0 where the step is 0). The depth steps by depthStep along a row.
   double offset[3], rowStep[3], step[3], inverse[3];
   double depthStep;
-  const float* colour;
+  float colour[3];
   uint32_t argb;  // the colour as a whole pixel of it
   // Whether edge k (from corner k to the next) may part this face's colour
   // from another's: false for an edge it shares with one face of its colour.
@@ -64,10 +64,12 @@ struct FaceEdge {
   int face, k;
 };
 
+}  // namespace
+
 // What a picture needs beside its pixels, kept from one picture to the
 // next of a thread so that drawing allocates only when it meets a larger
 // picture or more faces.
-struct RasterBuffers {
+struct FaceRasterBuffers {
   std::vector<FaceOnPage> faces;
   std::vector<int> byTop;   // faces by their first sample row, then by order
   std::vector<int> active;  // the faces crossing the rows at work, in order
@@ -91,10 +93,12 @@ struct RasterBuffers {
   std::vector<int> owner;              // the face at each of them, -1 for none
 };
 
+namespace {
+
 // Not inlined: the caller then holds the buffers' address, where inlined
 // code would look the thread's copy up again at each use.
-__attribute__((noinline)) RasterBuffers* Buffers() {
-  static thread_local RasterBuffers buffers;
+__attribute__((noinline)) FaceRasterBuffers* Buffers() {
+  static thread_local FaceRasterBuffers buffers;
   return &buffers;
 }
 
@@ -102,7 +106,7 @@ __attribute__((noinline)) RasterBuffers* Buffers() {
 // colour share, corner for corner: on either side of it the same colour
 // shows, so it needs no antialiasing. A face of another colour over it has
 // edges of its own.
-void FindInnerEdges(RasterBuffers* buffers) {
+void FindInnerEdges(FaceRasterBuffers* buffers) {
   std::vector<FaceEdge>& edges = buffers->edges;
   edges.clear();
   for (std::size_t i = 0; i < buffers->faces.size(); ++i) {
@@ -135,7 +139,7 @@ void FindInnerEdges(RasterBuffers* buffers) {
 }
 
 void PrepareFaces(const std::vector<RasterFace>& faces, int width, int height,
-                  RasterBuffers* buffers) {
+                  FaceRasterBuffers* buffers) {
   const int w = width * kSamples;
   const int h = height * kSamples;
   buffers->faces.clear();
@@ -168,7 +172,7 @@ void PrepareFaces(const std::vector<RasterFace>& faces, int width, int height,
     f.step[2] = -f.step[0] - f.step[1];
     for (int k = 0; k < 3; ++k) f.inverse[k] = f.step[k] != 0.0 ? 1.0 / f.step[k] : 0.0;
     f.depthStep = f.step[0] * f.z[0] + f.step[1] * f.z[1] + f.step[2] * f.z[2];
-    f.colour = face.colour;
+    std::copy(face.colour, face.colour + 3, f.colour);
     const double colour[3] = {face.colour[0], face.colour[1], face.colour[2]};
     f.argb = OpaquePixel(colour);
     buffers->faces.push_back(f);
@@ -211,7 +215,7 @@ bool SpanOnRow(const FaceOnPage& f, int row, Span* span) {
 // Brings the active faces to those crossing the sample rows from first to
 // last: adds the faces that begin by last (next indexes byTop) and drops
 // those that ended above first. The list stays in the faces' order.
-void AdvanceActiveFaces(int first, int last, std::size_t* next, RasterBuffers* buffers) {
+void AdvanceActiveFaces(int first, int last, std::size_t* next, FaceRasterBuffers* buffers) {
   const std::size_t begin = *next;
   while (*next < buffers->byTop.size() && buffers->faces[buffers->byTop[*next]].top <= last) {
     ++*next;
@@ -232,7 +236,7 @@ void AdvanceActiveFaces(int first, int last, std::size_t* next, RasterBuffers* b
 
 // The colour at the centre sample of each pixel of pixel row py (the
 // middle sample row and column of its samples).
-void RenderCentres(int py, int width, RasterBuffers* buffers) {
+void RenderCentres(int py, int width, FaceRasterBuffers* buffers) {
   const int slot = py % 3;
   uint32_t* colour = buffers->centre.data() + static_cast<std::size_t>(slot) * width;
   if (buffers->centreFirst[slot] <= buffers->centreLast[slot]) {
@@ -275,7 +279,7 @@ void RenderCentres(int py, int width, RasterBuffers* buffers) {
 
 // Sets the centre colours of the slot of pixel row py to white, for a row
 // beyond the picture's last.
-void ClearCentres(int py, int width, RasterBuffers* buffers) {
+void ClearCentres(int py, int width, FaceRasterBuffers* buffers) {
   const int slot = py % 3;
   uint32_t* colour = buffers->centre.data() + static_cast<std::size_t>(slot) * width;
   if (buffers->centreFirst[slot] <= buffers->centreLast[slot]) {
@@ -285,7 +289,7 @@ void ClearCentres(int py, int width, RasterBuffers* buffers) {
   buffers->centreLast[slot] = -1;
 }
 
-void MarkSampled(int from, int to, int width, RasterBuffers* buffers) {
+void MarkSampled(int from, int to, int width, FaceRasterBuffers* buffers) {
   from = std::max(from, 0);
   to = std::min(to, width - 1);
   if (from <= to) std::memset(buffers->sampled.data() + from, 1, to + 1 - from);
@@ -294,7 +298,7 @@ void MarkSampled(int from, int to, int width, RasterBuffers* buffers) {
 // Marks the pixels of row py to be sampled in full: those an edge of an
 // active face crosses, and those whose centre colour differs from a
 // neighbour's. Lists them in sampledColumns.
-void MarkRow(int py, int width, int height, RasterBuffers* buffers) {
+void MarkRow(int py, int width, int height, FaceRasterBuffers* buffers) {
   const double bandTop = py * kSamples, bandBottom = bandTop + kSamples;
   for (int index : buffers->active) {
     const FaceOnPage& f = buffers->faces[index];
@@ -353,7 +357,7 @@ void MarkRow(int py, int width, int height, RasterBuffers* buffers) {
 }
 
 // Takes every sample of the marked pixels of row py.
-void RenderSampledPixels(int py, RasterBuffers* buffers) {
+void RenderSampledPixels(int py, FaceRasterBuffers* buffers) {
   const std::vector<int>& columns = buffers->sampledColumns;
   buffers->depth.assign(columns.size() * kPixelSamples, BackgroundDepth());
   buffers->owner.assign(columns.size() * kPixelSamples, -1);
@@ -383,7 +387,7 @@ void RenderSampledPixels(int py, RasterBuffers* buffers) {
 
 // Writes pixel row py: the centre's face where a pixel was not sampled,
 // the average of its samples where it was.
-void ResolveRow(int py, int width, const RasterBuffers& buffers, uint32_t* out) {
+void ResolveRow(int py, int width, const FaceRasterBuffers& buffers, uint32_t* out) {
   std::memcpy(out, buffers.centre.data() + static_cast<std::size_t>(py % 3) * width,
               sizeof(uint32_t) * width);
   for (std::size_t m = 0; m < buffers.sampledColumns.size(); ++m) {
@@ -404,10 +408,9 @@ void ResolveRow(int py, int width, const RasterBuffers& buffers, uint32_t* out) 
 
 }  // namespace
 
-std::vector<double> RasterizeFaces(const std::vector<RasterFace>& faces, int width, int height,
-                                   const std::vector<DepthProbe>& probes, unsigned char* pixels,
-                                   int stride) {
-  RasterBuffers& buffers = *Buffers();
+FaceRaster::FaceRaster(const std::vector<RasterFace>& faces, int width, int height)
+    : width_(width), height_(height), buffers_(Buffers()) {
+  FaceRasterBuffers& buffers = *buffers_;
   PrepareFaces(faces, width, height, &buffers);
   buffers.active.clear();
   buffers.centre.assign(static_cast<std::size_t>(width) * 3, kWhite);
@@ -419,36 +422,57 @@ std::vector<double> RasterizeFaces(const std::vector<RasterFace>& faces, int wid
   buffers.centreOwner.assign(width, -1);
   buffers.sampled.assign(width, 0);
   buffers.nextSampled.resize(width);
-  std::vector<double> probeDepth(probes.size(), kNoDepth);
-  const int lastRow = height * kSamples - 1;
-  std::size_t next = 0;
   // The centres run a row ahead of the rest, which compares each pixel's
   // centre with the one below it.
-  AdvanceActiveFaces(0, std::min(kSamples - 1, lastRow), &next, &buffers);
+  AdvanceActiveFaces(0, std::min(kSamples - 1, height * kSamples - 1), &nextFace_, &buffers);
   RenderCentres(0, width, &buffers);
-  for (int py = 0; py < height; ++py) {
-    AdvanceActiveFaces(py * kSamples, std::min(py * kSamples + 2 * kSamples - 1, lastRow), &next,
-                       &buffers);
-    if (py + 1 < height) {
-      RenderCentres(py + 1, width, &buffers);
-    } else {
-      ClearCentres(py + 1, width, &buffers);
-    }
-    for (const DepthProbe& probe : probes) {
-      if (probe.y == py && probe.x >= 0 && probe.x < width) buffers.sampled[probe.x] = 1;
-    }
-    MarkRow(py, width, height, &buffers);
-    RenderSampledPixels(py, &buffers);
-    ResolveRow(py, width, buffers,
-               reinterpret_cast<uint32_t*>(pixels + static_cast<std::size_t>(py) * stride));
-    for (std::size_t p = 0; p < probes.size(); ++p) {
-      if (probes[p].y != py || probes[p].x < 0 || probes[p].x >= width) continue;
-      const std::size_t m = buffers.nextSampled[probes[p].x];  // sampled, as marked above
-      for (int s = 0; s < kPixelSamples; ++s) {
-        probeDepth[p] = std::max(probeDepth[p], buffers.depth[m * kPixelSamples + s]);
+}
+
+std::vector<double> FaceRaster::ProbeDepths(const std::vector<DepthProbe>& probes) const {
+  std::vector<double> depths(probes.size(), kNoDepth);
+  for (std::size_t p = 0; p < probes.size(); ++p) {
+    const DepthProbe& probe = probes[p];
+    if (probe.x < 0 || probe.y < 0 || probe.x >= width_ || probe.y >= height_) continue;
+    const int left = probe.x * kSamples, top = probe.y * kSamples;
+    for (const FaceOnPage& f : buffers_->faces) {
+      if (f.right < left || f.left >= left + kSamples) continue;
+      for (int row = top; row < top + kSamples; ++row) {
+        Span span;
+        if (!SpanOnRow(f, row, &span)) continue;
+        for (int column = std::max(left, span.from);
+             column <= std::min(left + kSamples - 1, span.to); ++column) {
+          depths[p] = std::max(depths[p], span.depth + f.depthStep * (column + 0.5));
+        }
       }
     }
+  }
+  return depths;
+}
+
+void FaceRaster::DrawRows(int count, unsigned char* pixels, int stride) {
+  FaceRasterBuffers& buffers = *buffers_;
+  const int lastRow = height_ * kSamples - 1;
+  for (int row = 0; row < count && nextRow_ < height_; ++row, ++nextRow_) {
+    const int py = nextRow_;
+    AdvanceActiveFaces(py * kSamples, std::min(py * kSamples + 2 * kSamples - 1, lastRow),
+                       &nextFace_, &buffers);
+    if (py + 1 < height_) {
+      RenderCentres(py + 1, width_, &buffers);
+    } else {
+      ClearCentres(py + 1, width_, &buffers);
+    }
+    MarkRow(py, width_, height_, &buffers);
+    RenderSampledPixels(py, &buffers);
+    ResolveRow(py, width_, buffers,
+               reinterpret_cast<uint32_t*>(pixels + static_cast<std::size_t>(row) * stride));
     for (int px : buffers.sampledColumns) buffers.sampled[px] = 0;
   }
-  return probeDepth;
+}
+
+std::vector<double> RasterizeFaces(const std::vector<RasterFace>& faces, int width, int height,
+                                   const std::vector<DepthProbe>& probes, unsigned char* pixels,
+                                   int stride) {
+  FaceRaster raster(faces, width, height);
+  raster.DrawRows(height, pixels, stride);
+  return raster.ProbeDepths(probes);
 }

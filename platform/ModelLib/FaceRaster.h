@@ -13,6 +13,7 @@
 #ifndef KORRIN_MODELLIB_FACERASTER_H_
 #define KORRIN_MODELLIB_FACERASTER_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,12 +30,38 @@ struct DepthProbe {
   int x, y;
 };
 
-// Draws faces over a white background into pixels (width x height, 32 bits
-// a pixel as 0xFFRRGGBB, stride bytes a row). Where two faces cover a
-// sample, the nearer shows, and of two at the same depth the earlier. Returns
-// for each probe the depth of the nearest face at any sample of its pixel,
-// or -1e300 where no face is or the probe lies outside the picture. May
-// throw std::bad_alloc.
+struct FaceRasterBuffers;
+
+// Draws faces over a white background, a band of rows at a time, top to
+// bottom. Where two faces cover a sample, the nearer shows, and of two at
+// the same depth the earlier. The buffers are the thread's own: one
+// FaceRaster at a time on a thread. The methods may throw std::bad_alloc.
+class FaceRaster {
+ public:
+  // The faces of a picture of width x height pixels (each at least 1).
+  FaceRaster(const std::vector<RasterFace>& faces, int width, int height);
+  FaceRaster(const FaceRaster&) = delete;
+  FaceRaster& operator=(const FaceRaster&) = delete;
+
+  // For each probe, the depth of the nearest face at any sample of its
+  // pixel, or -1e300 where no face is or the probe lies outside the
+  // picture.
+  std::vector<double> ProbeDepths(const std::vector<DepthProbe>& probes) const;
+
+  // Draws the next count rows of the picture (from the first not drawn
+  // yet; fewer at its bottom) into pixels, 32 bits a pixel as 0xFFRRGGBB,
+  // stride bytes a row.
+  void DrawRows(int count, unsigned char* pixels, int stride);
+
+ private:
+  int width_, height_;
+  int nextRow_ = 0;
+  std::size_t nextFace_ = 0;  // in the faces by their first row
+  FaceRasterBuffers* buffers_;
+};
+
+// The whole picture at once into pixels (as DrawRows), with the probes'
+// depths (as ProbeDepths).
 std::vector<double> RasterizeFaces(const std::vector<RasterFace>& faces, int width, int height,
                                    const std::vector<DepthProbe>& probes, unsigned char* pixels,
                                    int stride);

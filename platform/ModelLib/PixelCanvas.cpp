@@ -1,7 +1,5 @@
 #include "ModelLib/PixelCanvas.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -13,27 +11,29 @@ const int kGrid = 8;
 
 }  // namespace
 
-PixelCanvas* PixelCanvas::Create(int width, int height) {
-  if (width < 1 || height < 1) return nullptr;
-  // The pixels are mapped in at once: the picture writes every pixel, and
-  // taking the pages one fault at a time costs more than drawing them on a
-  // machine where a fault is dear.
-  const std::size_t size = static_cast<std::size_t>(width) * height * 4;
-  void* mapped =
-      mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-  if (mapped == MAP_FAILED) return nullptr;
-  PixelCanvas* canvas =
-      new (std::nothrow) PixelCanvas(static_cast<unsigned char*>(mapped), size, width, height);
-  if (canvas == nullptr) munmap(mapped, size);
+PixelCanvas* PixelCanvas::Create(int width, int height, int bandRows) {
+  if (width < 1 || height < 1 || bandRows < 1) return nullptr;
+  bandRows = std::min(bandRows, height);
+  unsigned char* pixels =
+      new (std::nothrow) unsigned char[static_cast<std::size_t>(width) * bandRows * 4];
+  if (pixels == nullptr) return nullptr;
+  PixelCanvas* canvas = new (std::nothrow) PixelCanvas(pixels, width, height, bandRows);
+  if (canvas == nullptr) delete[] pixels;
   return canvas;
 }
 
-PixelCanvas::~PixelCanvas() { munmap(pixels_, mappedSize_); }
+PixelCanvas::~PixelCanvas() { delete[] pixels_; }
+
+void PixelCanvas::MoveBand(int top) {
+  bandTop_ = std::max(0, std::min(top, height_ - 1));
+  bandBottom_ = std::min(height_, bandTop_ + bandRows_);
+}
 
 void PixelCanvas::Blend(int x, int y, const Rgb& colour, double coverage) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_ || !(coverage > 0.0)) return;
+  if (x < 0 || y < bandTop_ || x >= width_ || y >= bandBottom_ || !(coverage > 0.0)) return;
   const double a = std::min(1.0, coverage);
-  uint32_t* pixel = reinterpret_cast<uint32_t*>(pixels_ + static_cast<std::size_t>(y) * stride()) + x;
+  uint32_t* pixel =
+      reinterpret_cast<uint32_t*>(pixels_ + static_cast<std::size_t>(y - bandTop_) * stride()) + x;
   const double source[3] = {colour.red, colour.green, colour.blue};
   uint32_t result = 0xFF000000u;
   for (int c = 0; c < 3; ++c) {
@@ -52,9 +52,9 @@ void PixelCanvas::FillShape(double left, double top, double right, double bottom
   // Every subsample of a pixel lies within this distance of its centre.
   const double kHalfDiagonal = 0.75;
   const int x0 = std::max(0, static_cast<int>(std::floor(left)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(top)));
+  const int y0 = std::max(bandTop_, static_cast<int>(std::floor(top)));
   const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(right)));
-  const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(bottom)));
+  const int y1 = std::min(bandBottom_ - 1, static_cast<int>(std::ceil(bottom)));
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       // Only a pixel the shape's border may cross is sampled.

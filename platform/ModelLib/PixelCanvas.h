@@ -1,7 +1,10 @@
-// PixelCanvas: an opaque picture in memory (32 bits a pixel, native-endian
-// 0xFFRRGGBB by row, the layout EncodeOpaquePng reads) and the few shapes
-// the model preview draws over its faces, antialiased: each pixel is
-// covered by the share of its subsamples inside the shape. Internal to
+// PixelCanvas: a band of rows of an opaque picture in memory (32 bits a
+// pixel, native-endian 0xFFRRGGBB by row, the layout PngRowEncoder reads)
+// and the few shapes the model preview draws over its faces, antialiased:
+// each pixel is covered by the share of its subsamples inside the shape.
+// A picture is drawn band after band, each band's shapes drawn again and
+// cut to the band, so the whole picture never needs memory of its own; a
+// pixel then gets the same colour it would on a whole canvas. Internal to
 // ModelLib.
 #ifndef KORRIN_MODELLIB_PIXELCANVAS_H_
 #define KORRIN_MODELLIB_PIXELCANVAS_H_
@@ -16,22 +19,32 @@ struct Rgb {
 
 class PixelCanvas {
  public:
-  // A canvas of width x height pixels (each at least 1), its contents
-  // undefined; null when memory is short. The caller owns it.
-  static PixelCanvas* Create(int width, int height);
+  // A canvas for a picture of width x height pixels that holds bandRows
+  // rows of it at a time (each at least 1), its contents undefined; null
+  // when memory is short. The caller owns it. The band starts at row 0.
+  static PixelCanvas* Create(int width, int height, int bandRows);
   ~PixelCanvas();
   PixelCanvas(const PixelCanvas&) = delete;
   PixelCanvas& operator=(const PixelCanvas&) = delete;
 
+  // The whole picture's size.
   int width() const { return width_; }
   int height() const { return height_; }
+  int bandRows() const { return bandRows_; }
+  // The rows the band holds now: from bandTop() to bandBottom() - 1.
+  int bandTop() const { return bandTop_; }
+  int bandBottom() const { return bandBottom_; }
+  // Makes the band hold the rows from top (0 <= top < height()) to at most
+  // bandRows() further, their contents undefined.
+  void MoveBand(int top);
   // Bytes from one row's start to the next.
   int stride() const { return width_ * 4; }
+  // The band's first row (bandTop()).
   unsigned char* pixels() { return pixels_; }
   const unsigned char* pixels() const { return pixels_; }
 
-  // Lays colour over the pixel at (x, y), covering the share coverage (0 to
-  // 1) of it. A pixel outside the canvas is left alone.
+  // Lays colour over the pixel at (x, y) of the picture, covering the share
+  // coverage (0 to 1) of it. A pixel outside the band is left alone.
   void Blend(int x, int y, const Rgb& colour, double coverage);
 
   // The shapes, in pixel coordinates (the pixel (x, y) spans x to x + 1),
@@ -50,8 +63,10 @@ class PixelCanvas {
                   double dash = 0.0, double gap = 0.0);
 
  private:
-  PixelCanvas(unsigned char* pixels, std::size_t mappedSize, int width, int height)
-      : pixels_(pixels), mappedSize_(mappedSize), width_(width), height_(height) {}
+  PixelCanvas(unsigned char* pixels, int width, int height, int bandRows)
+      : pixels_(pixels), width_(width), height_(height), bandRows_(bandRows) {
+    MoveBand(0);
+  }
 
   // Covers the pixels of the box [left, right) x [top, bottom) by the share
   // of their subsamples that inside(x, y) accepts. reach(x, y) bounds the
@@ -63,9 +78,9 @@ class PixelCanvas {
   void FillShape(double left, double top, double right, double bottom, const Rgb& colour,
                  double alpha, const Inside& inside, const Reach& reach);
 
-  unsigned char* pixels_;
-  std::size_t mappedSize_;
-  int width_, height_;
+  unsigned char* pixels_;  // bandRows_ rows
+  int width_, height_, bandRows_;
+  int bandTop_ = 0, bandBottom_ = 0;
 };
 
 #endif  // KORRIN_MODELLIB_PIXELCANVAS_H_

@@ -1,12 +1,9 @@
 #include "UtilityLib/PngEncoder.h"
 
-#include <cstdint>
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "UtilityLib/Crc32.h"
-#include "UtilityLib/Deflate.h"
 
 namespace {
 
@@ -29,76 +26,70 @@ void AppendChunk(const char* type, const std::string& data, std::string* out) {
   AppendBigEndian(Crc32(out->data() + typeAt, 4 + data.size()), out);
 }
 
-// Pixel (x) of a row, read without assuming the row's alignment.
-uint32_t PixelAt(const unsigned char* row, int x) {
-  uint32_t pixel;
-  std::memcpy(&pixel, row + 4 * static_cast<std::size_t>(x), 4);
-  return pixel & kColourBits;
+}  // namespace
+
+PngRowEncoder::PngRowEncoder(int width, int height)
+    : width_(width),
+      height_(height),
+      above_(static_cast<std::size_t>(width), 0),  // the row above the first counts as zeros
+      filtered_(1 + 3 * static_cast<std::size_t>(width)) {
+  filtered_[0] = kUpFilter;
 }
 
-// The Up-filtered bytes of a row (after the filter byte) into filtered:
-// each colour byte less the one above it, modulo 256; above is null for the
-// first row, whose row above counts as zeros.
-void FilterRow(const unsigned char* row, const unsigned char* above, int width,
-               unsigned char* filtered) {
-  for (int x = 0; x < width; ++x) {
-    const uint32_t pixel = PixelAt(row, x);
-    const uint32_t up = above != nullptr ? PixelAt(above, x) : 0;
-    unsigned char* out = filtered + 3 * static_cast<std::size_t>(x);
+void PngRowEncoder::AddRow(const unsigned char* row) {
+  if (rows_ >= height_) return;
+  ++rows_;
+  // The pixels that differ from the ones above them, and the zeros between.
+  unsigned char* out = filtered_.data() + 1;
+  bool changed = false;
+  for (int x = 0; x < width_; ++x, out += 3) {
+    uint32_t pixel;
+    std::memcpy(&pixel, row + 4 * static_cast<std::size_t>(x), 4);
+    pixel &= kColourBits;
+    const uint32_t up = above_[x];
     if (pixel == up) {
       out[0] = out[1] = out[2] = 0;
       continue;
     }
-    for (int c = 0; c < 3; ++c) {
-      const int shift = 16 - 8 * c;
-      out[c] = static_cast<unsigned char>(((pixel >> shift) - (up >> shift)) & 0xFF);
-    }
+    changed = true;
+    out[0] = static_cast<unsigned char>((pixel >> 16) - (up >> 16));
+    out[1] = static_cast<unsigned char>((pixel >> 8) - (up >> 8));
+    out[2] = static_cast<unsigned char>(pixel - up);
+    above_[x] = pixel;
+  }
+  if (changed) {
+    deflater_.Add(filtered_.data(), filtered_.size());
+  } else {
+    deflater_.Add(&kUpFilter, 1);
+    deflater_.AddZeros(3 * static_cast<std::size_t>(width_));
   }
 }
 
-bool SameColours(const unsigned char* row, const unsigned char* above, int width) {
-  if (std::memcmp(row, above, 4 * static_cast<std::size_t>(width)) == 0) return true;
-  for (int x = 0; x < width; ++x) {
-    if (PixelAt(row, x) != PixelAt(above, x)) return false;
-  }
+bool PngRowEncoder::Finish(std::string* out) {
+  if (rows_ < height_) return false;
+  std::string header;
+  AppendBigEndian(static_cast<uint32_t>(width_), &header);
+  AppendBigEndian(static_cast<uint32_t>(height_), &header);
+  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, filtered, plain
+  std::string stream;
+  deflater_.Finish(&stream);
+  out->append(reinterpret_cast<const char*>(kSignature), sizeof(kSignature));
+  AppendChunk("IHDR", header, out);
+  AppendChunk("IDAT", stream, out);
+  AppendChunk("IEND", std::string(), out);
   return true;
 }
-
-}  // namespace
 
 bool EncodeOpaquePng(const unsigned char* pixels, int width, int height, int stride,
                      std::string* out) {
   if (pixels == nullptr || width < 1 || height < 1 || out == nullptr) return false;
   const std::size_t start = out->size();
   try {
-    RunDeflater deflater;
-    std::vector<unsigned char> filtered(1 + 3 * static_cast<std::size_t>(width));
-    filtered[0] = kUpFilter;
-    const unsigned char* above = nullptr;
-    for (int y = 0; y < height; ++y) {
-      const unsigned char* row = pixels + static_cast<std::size_t>(y) * stride;
-      if (above != nullptr && SameColours(row, above, width)) {
-        deflater.Add(&kUpFilter, 1);
-        deflater.AddZeros(3 * static_cast<std::size_t>(width));
-      } else {
-        FilterRow(row, above, width, filtered.data() + 1);
-        deflater.Add(filtered.data(), filtered.size());
-      }
-      above = row;
-    }
-    std::string header;
-    AppendBigEndian(static_cast<uint32_t>(width), &header);
-    AppendBigEndian(static_cast<uint32_t>(height), &header);
-    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, filtered, plain
-    std::string stream;
-    deflater.Finish(&stream);
-    out->append(reinterpret_cast<const char*>(kSignature), sizeof(kSignature));
-    AppendChunk("IHDR", header, out);
-    AppendChunk("IDAT", stream, out);
-    AppendChunk("IEND", std::string(), out);
+    PngRowEncoder encoder(width, height);
+    for (int y = 0; y < height; ++y) encoder.AddRow(pixels + static_cast<std::size_t>(y) * stride);
+    return encoder.Finish(out);
   } catch (const std::bad_alloc&) {
     out->resize(start);
     return false;
   }
-  return true;
 }

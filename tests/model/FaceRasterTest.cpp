@@ -4,8 +4,8 @@
 // been uniform. Scenes: layered faces, a fan of one colour under a face
 // of another (the fan's shared edges need no samples, the other face's
 // do), slivers thinner than a pixel, faces reaching off the picture, two
-// faces passing through each other, and random triangles; with the depth
-// asked at probe pixels.
+// faces passing through each other, and random triangles; a picture drawn
+// in bands; the depth asked at probe pixels.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -156,6 +156,30 @@ TEST(FaceRasterTest, FacesThroughEachOtherAndRandomTrianglesStayCloseToTheRefere
   for (const auto& faces : {crossing, randomFaces}) {
     const int differences = Differences(Rasterize(faces), Reference(faces, kWidth, kHeight));
     EXPECT_LE(differences, kWidth * kHeight / 500);
+  }
+}
+
+// A picture drawn in bands of rows, from faces the raster was given in a
+// vector that is gone by then, is the picture drawn whole.
+TEST(FaceRasterTest, BandsMakeTheWholePicture) {
+  const auto scene = [] {
+    std::vector<RasterFace> faces = Fan(60, 45, 40, 24, 1, 0.7f);
+    faces.push_back(Face(10, 40, 2, 110, 44, 2, 60, 60, 2, 0.3f, 0.3f, 0.6f));
+    faces.push_back(Face(0, 0, 3, 30, 5, 0, 5, 89, 3, 0.9f, 0.5f, 0.1f));
+    return faces;
+  };
+  const std::vector<uint32_t> whole = Rasterize(scene());
+  for (int band : {1, 7, 16, 200}) {
+    SCOPED_TRACE(band);
+    FaceRaster raster(scene(), kWidth, kHeight);
+    std::vector<uint32_t> picture;
+    std::vector<uint32_t> rows(static_cast<size_t>(kWidth) * band);
+    for (int top = 0; top < kHeight; top += band) {
+      raster.DrawRows(band, reinterpret_cast<unsigned char*>(rows.data()), kWidth * 4);
+      const int drawn = std::min(band, kHeight - top);
+      picture.insert(picture.end(), rows.begin(), rows.begin() + drawn * kWidth);
+    }
+    EXPECT_TRUE(picture == whole);
   }
 }
 
