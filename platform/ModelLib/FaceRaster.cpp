@@ -48,6 +48,8 @@ struct FaceOnPage {
   // Whether edge k (from corner k to the next) may part this face's colour
   // from another's: false for an edge it shares with one face of its colour.
   bool outline[3];
+  // Along edge k, x changes by slope[k] per unit of y (0 when level).
+  double slope[3];
 };
 
 // The samples of a face on one sample row: columns from to to, the depth
@@ -86,8 +88,10 @@ struct FaceRasterBuffers {
   std::vector<int> centreOwner;
   std::vector<unsigned char> sampled;  // 1 for a pixel of the row to sample in full
   std::vector<int> sampledColumns;     // those pixels, left to right
-  // For each pixel, the index in sampledColumns of the first sampled pixel
-  // at or right of it.
+  // The pixels from sampledLow to sampledHigh hold every sampled one; for
+  // each of them, the index in sampledColumns of the first sampled pixel at
+  // or right of it (see FirstSampledFrom).
+  int sampledLow, sampledHigh;
   std::vector<int> nextSampled;
   std::vector<double> depth;           // their samples, kPixelSamples each
   std::vector<int> owner;              // the face at each of them, -1 for none
@@ -172,6 +176,10 @@ void PrepareFaces(const std::vector<RasterFace>& faces, int width, int height,
     f.step[2] = -f.step[0] - f.step[1];
     for (int k = 0; k < 3; ++k) f.inverse[k] = f.step[k] != 0.0 ? 1.0 / f.step[k] : 0.0;
     f.depthStep = f.step[0] * f.z[0] + f.step[1] * f.z[1] + f.step[2] * f.z[2];
+    for (int k = 0; k < 3; ++k) {
+      const int next = (k + 1) % 3;
+      f.slope[k] = y[next] != y[k] ? (x[next] - x[k]) / (y[next] - y[k]) : 0.0;
+    }
     std::copy(face.colour, face.colour + 3, f.colour);
     const double colour[3] = {face.colour[0], face.colour[1], face.colour[2]};
     f.argb = OpaquePixel(colour);
@@ -292,16 +300,30 @@ void ClearCentres(int py, int width, FaceRasterBuffers* buffers) {
 void MarkSampled(int from, int to, int width, FaceRasterBuffers* buffers) {
   from = std::max(from, 0);
   to = std::min(to, width - 1);
-  if (from <= to) std::memset(buffers->sampled.data() + from, 1, to + 1 - from);
+  if (from > to) return;
+  std::memset(buffers->sampled.data() + from, 1, to + 1 - from);
+  buffers->sampledLow = std::min(buffers->sampledLow, from);
+  buffers->sampledHigh = std::max(buffers->sampledHigh, to);
+}
+
+// The index in sampledColumns of the first sampled pixel at or right of
+// pixel px (the list's size when there is none).
+std::size_t FirstSampledFrom(int px, const FaceRasterBuffers& buffers) {
+  if (px < buffers.sampledLow) return 0;
+  if (px > buffers.sampledHigh) return buffers.sampledColumns.size();
+  return buffers.nextSampled[px];
 }
 
 // Marks the pixels of row py to be sampled in full: those an edge of an
 // active face crosses, and those whose centre colour differs from a
 // neighbour's. Lists them in sampledColumns.
 void MarkRow(int py, int width, int height, FaceRasterBuffers* buffers) {
+  buffers->sampledLow = width;
+  buffers->sampledHigh = -1;
   const double bandTop = py * kSamples, bandBottom = bandTop + kSamples;
   for (int index : buffers->active) {
     const FaceOnPage& f = buffers->faces[index];
+    if (f.bottom < bandTop || f.top > bandBottom) continue;
     for (int k = 0; k < 3; ++k) {
       if (!f.outline[k]) continue;
       const double xa = f.x[k], ya = f.y[k];
@@ -310,9 +332,9 @@ void MarkRow(int py, int width, int height, FaceRasterBuffers* buffers) {
       double low = std::min(xa, xb), high = std::max(xa, xb);
       if (ya != yb) {
         // The edge's ends within the band.
-        const double t0 = std::min(1.0, std::max(0.0, (bandTop - ya) / (yb - ya)));
-        const double t1 = std::min(1.0, std::max(0.0, (bandBottom - ya) / (yb - ya)));
-        const double x0 = xa + t0 * (xb - xa), x1 = xa + t1 * (xb - xa);
+        const double y0 = std::max(std::min(ya, yb), bandTop);
+        const double y1 = std::min(std::max(ya, yb), bandBottom);
+        const double x0 = xa + (y0 - ya) * f.slope[k], x1 = xa + (y1 - ya) * f.slope[k];
         low = std::min(x0, x1);
         high = std::max(x0, x1);
       }
@@ -344,15 +366,25 @@ void MarkRow(int py, int width, int height, FaceRasterBuffers* buffers) {
     sampled[px] |= (left != colour) | (right != colour) | (above[px] != colour) |
                    (below[px] != colour);
   }
-  // The sampled pixels in order, and for each pixel the next of them.
+  if (first <= last) {
+    buffers->sampledLow = std::min(buffers->sampledLow, first);
+    buffers->sampledHigh = std::max(buffers->sampledHigh, last);
+  }
+  // The sampled pixels in order, and for each pixel the next of them;
+  // eight pixels at a time where none is.
   buffers->sampledColumns.clear();
-  for (int px = 0; px < width; ++px) {
+  for (int px = buffers->sampledLow; px <= buffers->sampledHigh; ++px) {
+    uint64_t eight;
+    if (px + 8 <= buffers->sampledHigh + 1 && (std::memcpy(&eight, sampled + px, 8), eight == 0)) {
+      px += 7;
+      continue;
+    }
     if (sampled[px]) buffers->sampledColumns.push_back(px);
   }
-  int index = static_cast<int>(buffers->sampledColumns.size());
-  for (int px = width - 1; px >= 0; --px) {
-    index -= sampled[px];
-    buffers->nextSampled[px] = index;
+  std::size_t index = 0;
+  for (int px = buffers->sampledLow; px <= buffers->sampledHigh; ++px) {
+    buffers->nextSampled[px] = static_cast<int>(index);
+    index += sampled[px];
   }
 }
 
@@ -362,13 +394,18 @@ void RenderSampledPixels(int py, FaceRasterBuffers* buffers) {
   buffers->depth.assign(columns.size() * kPixelSamples, BackgroundDepth());
   buffers->owner.assign(columns.size() * kPixelSamples, -1);
   if (columns.empty()) return;
+  const int top = py * kSamples, bottom = top + kSamples - 1;
   for (int index : buffers->active) {
     const FaceOnPage& f = buffers->faces[index];
+    // Most faces cross the row where no pixel is sampled.
+    if (f.bottom < top || f.top > bottom) continue;
+    const std::size_t firstSampled = FirstSampledFrom(f.left / kSamples, *buffers);
+    if (firstSampled >= columns.size() || columns[firstSampled] > f.right / kSamples) continue;
     for (int sy = 0; sy < kSamples; ++sy) {
       Span span;
       if (!SpanOnRow(f, py * kSamples + sy, &span)) continue;
       const int last = span.to / kSamples;
-      for (std::size_t m = buffers->nextSampled[span.from / kSamples];
+      for (std::size_t m = FirstSampledFrom(span.from / kSamples, *buffers);
            m < columns.size() && columns[m] <= last; ++m) {
         for (int sx = 0; sx < kSamples; ++sx) {
           const int column = columns[m] * kSamples + sx;

@@ -32,37 +32,55 @@ PngRowEncoder::PngRowEncoder(int width, int height)
     : width_(width),
       height_(height),
       above_(static_cast<std::size_t>(width), 0),  // the row above the first counts as zeros
-      filtered_(1 + 3 * static_cast<std::size_t>(width)) {
-  filtered_[0] = kUpFilter;
-}
+      filtered_(3 * static_cast<std::size_t>(width)) {}
 
 void PngRowEncoder::AddRow(const unsigned char* row) {
   if (rows_ >= height_) return;
   ++rows_;
-  // The pixels that differ from the ones above them, and the zeros between.
-  unsigned char* out = filtered_.data() + 1;
-  bool changed = false;
-  for (int x = 0; x < width_; ++x, out += 3) {
+  // The pixels that differ from the ones above them, first to last, with
+  // zeros between; the zeros before the first and after the last are
+  // passed on as a count. Two pixels are compared at a time: in a drawing
+  // most are as above.
+  const uint64_t kTwoColours = static_cast<uint64_t>(kColourBits) << 32 | kColourBits;
+  unsigned char* filtered = filtered_.data();
+  int first = -1, last = -1;
+  for (int x = 0; x < width_; ++x) {
+    if (x + 1 < width_) {
+      uint64_t pair, abovePair;
+      std::memcpy(&pair, row + 4 * static_cast<std::size_t>(x), 8);
+      std::memcpy(&abovePair, &above_[x], 8);
+      if ((pair & kTwoColours) == abovePair) {
+        ++x;
+        continue;
+      }
+    }
     uint32_t pixel;
     std::memcpy(&pixel, row + 4 * static_cast<std::size_t>(x), 4);
     pixel &= kColourBits;
     const uint32_t up = above_[x];
-    if (pixel == up) {
-      out[0] = out[1] = out[2] = 0;
-      continue;
+    if (pixel == up) continue;
+    if (first < 0) {
+      first = x;
+    } else if (x > last + 1) {
+      std::memset(filtered + 3 * static_cast<std::size_t>(last + 1), 0,
+                  3 * static_cast<std::size_t>(x - last - 1));
     }
-    changed = true;
+    last = x;
+    unsigned char* out = filtered + 3 * static_cast<std::size_t>(x);
     out[0] = static_cast<unsigned char>((pixel >> 16) - (up >> 16));
     out[1] = static_cast<unsigned char>((pixel >> 8) - (up >> 8));
     out[2] = static_cast<unsigned char>(pixel - up);
     above_[x] = pixel;
   }
-  if (changed) {
-    deflater_.Add(filtered_.data(), filtered_.size());
-  } else {
-    deflater_.Add(&kUpFilter, 1);
+  deflater_.Add(&kUpFilter, 1);
+  if (first < 0) {
     deflater_.AddZeros(3 * static_cast<std::size_t>(width_));
+    return;
   }
+  deflater_.AddZeros(3 * static_cast<std::size_t>(first));
+  deflater_.Add(filtered + 3 * static_cast<std::size_t>(first),
+                3 * static_cast<std::size_t>(last + 1 - first));
+  deflater_.AddZeros(3 * static_cast<std::size_t>(width_ - 1 - last));
 }
 
 bool PngRowEncoder::Finish(std::string* out) {

@@ -42,7 +42,7 @@ class PngRowEncoder {
   int rows_ = 0;
   RunDeflater deflater_;
   std::vector<uint32_t> above_;         // the last row's colours
-  std::vector<unsigned char> filtered_; // a row's filter byte and filtered bytes
+  std::vector<unsigned char> filtered_;  // a row's filtered bytes
 };
 
 #endif  // KORRIN_UTILITYLIB_PNGENCODER_H_
