@@ -38,10 +38,19 @@ uint32_t OpaquePixel(const double* colour) {
 struct FaceOnPage {
   double x[3], y[3], z[3];
   int left, right, top, bottom;
-  // The barycentric weights of a sample (sx, sy): weight k is
-  // offset[k] + rowStep[k] * sy + step[k] * sx; inverse[k] is 1 / step[k]
-  // (0 where the step is 0). The depth steps by depthStep along a row.
-  double offset[3], rowStep[3], step[3], inverse[3];
+  // On the sample row through sy, the samples inside lie from the largest
+  // of low[k].at(sy) (k < lows) to the smallest of high[k].at(sy) (k <
+  // highs), the bounds being sample centres, provided no level[k].at(sy)
+  // (k < levels) is below -1e-9. Each bound is where one barycentric weight
+  // falls to -1e-9 (a sample on an edge counts as inside); a weight that
+  // does not change along a row bounds the rows instead. The depth of the
+  // sample (sx, sy) is depth.at(sy) + depthStep * sx.
+  struct Linear {
+    double a, b;
+    double at(double sy) const { return a + b * sy; }
+  };
+  Linear low[3], high[3], level[3], depth;
+  int lows, highs, levels;
   double depthStep;
   float colour[3];
   uint32_t argb;  // the colour as a whole pixel of it
@@ -82,10 +91,9 @@ struct FaceRasterBuffers {
   // reached, first and last; outside them the slot is white.
   std::vector<uint32_t> centre;
   int centreFirst[3], centreLast[3];
-  // One row's centre samples while they are taken: the nearest face's
-  // depth and index; the background and -1 between rows.
+  // One row's centre samples' depths while they are taken; the background
+  // between rows.
   std::vector<double> centreDepth;
-  std::vector<int> centreOwner;
   std::vector<unsigned char> sampled;  // 1 for a pixel of the row to sample in full
   std::vector<int> sampledColumns;     // those pixels, left to right
   // The pixels from sampledLow to sampledHigh hold every sampled one; for
@@ -164,18 +172,35 @@ void PrepareFaces(const std::vector<RasterFace>& faces, int width, int height,
     f.bottom = std::min(h - 1, static_cast<int>(std::ceil(std::max({y[0], y[1], y[2]}))));
     if (f.left > f.right || f.top > f.bottom) continue;
     // Set once per face: a sample row then finds its span with a few
-    // products, however many rows the face crosses.
-    f.offset[0] = (x[1] * y[2] - x[2] * y[1]) / area;
-    f.rowStep[0] = (x[2] - x[1]) / area;
-    f.step[0] = (y[1] - y[2]) / area;
-    f.offset[1] = (x[2] * y[0] - x[0] * y[2]) / area;
-    f.rowStep[1] = (x[0] - x[2]) / area;
-    f.step[1] = (y[2] - y[0]) / area;
-    f.offset[2] = 1.0 - f.offset[0] - f.offset[1];
-    f.rowStep[2] = -f.rowStep[0] - f.rowStep[1];
-    f.step[2] = -f.step[0] - f.step[1];
-    for (int k = 0; k < 3; ++k) f.inverse[k] = f.step[k] != 0.0 ? 1.0 / f.step[k] : 0.0;
-    f.depthStep = f.step[0] * f.z[0] + f.step[1] * f.z[1] + f.step[2] * f.z[2];
+    // products, however many rows the face crosses. Weight k of the sample
+    // (sx, sy) is offset[k] + rowStep[k] * sy + step[k] * sx.
+    double offset[3], rowStep[3], step[3];
+    offset[0] = (x[1] * y[2] - x[2] * y[1]) / area;
+    rowStep[0] = (x[2] - x[1]) / area;
+    step[0] = (y[1] - y[2]) / area;
+    offset[1] = (x[2] * y[0] - x[0] * y[2]) / area;
+    rowStep[1] = (x[0] - x[2]) / area;
+    step[1] = (y[2] - y[0]) / area;
+    offset[2] = 1.0 - offset[0] - offset[1];
+    rowStep[2] = -rowStep[0] - rowStep[1];
+    step[2] = -step[0] - step[1];
+    f.lows = f.highs = f.levels = 0;
+    for (int k = 0; k < 3; ++k) {
+      if (step[k] == 0.0) {
+        f.level[f.levels++] = {offset[k], rowStep[k]};
+        continue;
+      }
+      const double inverse = 1.0 / step[k];
+      const FaceOnPage::Linear bound = {(-1e-9 - offset[k]) * inverse, -rowStep[k] * inverse};
+      if (step[k] > 0.0) {
+        f.low[f.lows++] = bound;
+      } else {
+        f.high[f.highs++] = bound;
+      }
+    }
+    f.depth = {offset[0] * f.z[0] + offset[1] * f.z[1] + offset[2] * f.z[2],
+               rowStep[0] * f.z[0] + rowStep[1] * f.z[1] + rowStep[2] * f.z[2]};
+    f.depthStep = step[0] * f.z[0] + step[1] * f.z[1] + step[2] * f.z[2];
     for (int k = 0; k < 3; ++k) {
       const int next = (k + 1) % 3;
       f.slope[k] = y[next] != y[k] ? (x[next] - x[k]) / (y[next] - y[k]) : 0.0;
@@ -197,26 +222,21 @@ void PrepareFaces(const std::vector<RasterFace>& faces, int width, int height,
 bool SpanOnRow(const FaceOnPage& f, int row, Span* span) {
   if (row < f.top || row > f.bottom) return false;
   const double sy = row + 0.5;
-  // A sample inside has all three weights of one sign: each weight, linear
-  // along the row, bounds the samples on one side, which leaves the span of
-  // those inside.
-  double weight[3];
-  double low = f.left + 0.5, high = f.right + 0.5;  // sample centres
-  for (int k = 0; k < 3; ++k) {
-    weight[k] = f.offset[k] + f.rowStep[k] * sy;
-    const double bound = (-1e-9 - weight[k]) * f.inverse[k];
-    if (f.step[k] > 0.0) {
-      low = std::max(low, bound);
-    } else if (f.step[k] < 0.0) {
-      high = std::min(high, bound);
-    } else if (weight[k] < -1e-9) {
-      return false;  // no sample of the row is inside
-    }
+  for (int k = 0; k < f.levels; ++k) {
+    if (f.level[k].at(sy) < -1e-9) return false;  // no sample of the row is inside
   }
+  double low = f.left + 0.5, high = f.right + 0.5;  // sample centres
+  for (int k = 0; k < f.lows; ++k) low = std::max(low, f.low[k].at(sy));
+  for (int k = 0; k < f.highs; ++k) high = std::min(high, f.high[k].at(sy));
   if (low > high) return false;
-  span->from = std::max(f.left, static_cast<int>(std::ceil(low - 0.5)));
-  span->to = std::min(f.right, static_cast<int>(std::floor(high - 0.5)));
-  span->depth = weight[0] * f.z[0] + weight[1] * f.z[1] + weight[2] * f.z[2];
+  // The columns whose centres lie from low to high. Both are at least 0.5
+  // (a face's columns start at 0), where truncation is the floor, and the
+  // floor plus a step where it falls short is the ceiling.
+  const double first = low - 0.5, last = high - 0.5;
+  const int truncated = static_cast<int>(first);
+  span->from = std::max(f.left, truncated + (truncated < first));
+  span->to = std::min(f.right, static_cast<int>(last));
+  span->depth = f.depth.at(sy);
   return span->from <= span->to;
 }
 
@@ -251,7 +271,6 @@ void RenderCentres(int py, int width, FaceRasterBuffers* buffers) {
     std::fill(colour + buffers->centreFirst[slot], colour + buffers->centreLast[slot] + 1, kWhite);
   }
   double* depth = buffers->centreDepth.data();
-  int* owner = buffers->centreOwner.data();
   int first = width, last = -1;
   const int row = py * kSamples + kSamples / 2;
   for (int index : buffers->active) {
@@ -265,21 +284,18 @@ void RenderCentres(int py, int width, FaceRasterBuffers* buffers) {
     first = std::min(first, from);
     last = std::max(last, to);
     const double step = f.depthStep * kSamples;
+    const uint32_t argb = f.argb;
     double sampleDepth = span.depth + f.depthStep * (from * kSamples + 1.5);
     for (int px = from; px <= to; ++px, sampleDepth += step) {
       // Without a branch: whether a face is nearer changes from pixel to
       // pixel along its edges with others, which a branch mispredicts.
       const bool nearer = !(sampleDepth <= depth[px]);
       depth[px] = nearer ? sampleDepth : depth[px];
-      owner[px] = nearer ? index : owner[px];
+      colour[px] = nearer ? argb : colour[px];
     }
-  }
-  for (int px = first; px <= last; ++px) {
-    if (owner[px] >= 0) colour[px] = buffers->faces[owner[px]].argb;
   }
   if (first <= last) {
     std::memset(depth + first, kBackgroundByte, sizeof(double) * (last + 1 - first));
-    std::fill(owner + first, owner + last + 1, -1);
   }
   buffers->centreFirst[slot] = first;
   buffers->centreLast[slot] = last;
@@ -407,14 +423,17 @@ void RenderSampledPixels(int py, FaceRasterBuffers* buffers) {
       const int last = span.to / kSamples;
       for (std::size_t m = FirstSampledFrom(span.from / kSamples, *buffers);
            m < columns.size() && columns[m] <= last; ++m) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const int column = columns[m] * kSamples + sx;
-          if (column < span.from || column > span.to) continue;
+        // The pixel's samples on this row that lie in the span.
+        const int first = columns[m] * kSamples;
+        const int from = std::max(first, span.from);
+        const int to = std::min(first + kSamples - 1, span.to);
+        double* depth = buffers->depth.data() + m * kPixelSamples + sy * kSamples - first;
+        int* owner = buffers->owner.data() + m * kPixelSamples + sy * kSamples - first;
+        for (int column = from; column <= to; ++column) {
           const double sampleDepth = span.depth + f.depthStep * (column + 0.5);
-          const std::size_t at = m * kPixelSamples + sy * kSamples + sx;
-          if (!(sampleDepth <= buffers->depth[at])) {
-            buffers->depth[at] = sampleDepth;
-            buffers->owner[at] = index;
+          if (!(sampleDepth <= depth[column])) {
+            depth[column] = sampleDepth;
+            owner[column] = index;
           }
         }
       }
@@ -456,7 +475,6 @@ FaceRaster::FaceRaster(const std::vector<RasterFace>& faces, int width, int heig
     buffers.centreLast[slot] = -1;
   }
   buffers.centreDepth.assign(width, BackgroundDepth());
-  buffers.centreOwner.assign(width, -1);
   buffers.sampled.assign(width, 0);
   buffers.nextSampled.resize(width);
   // The centres run a row ahead of the rest, which compares each pixel's
