@@ -1,16 +1,17 @@
 #include "ModelLib/PreviewText.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 
+#include "ModelLib/FreeTypeGlyph.h"
+#include "ModelLib/PreviewGlyphs.h"
 #include "UtilityLib/Utf8.h"
 
-const char kPreviewFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Set in ModelLib's CMakeLists.txt, which renders the glyph table from it.
+const char kPreviewFontFile[] = KORRIN_PREVIEW_FONT_FILE;
 const char kPreviewFontPackage[] = "fonts-dejavu-core";
 
 namespace {
@@ -67,29 +68,41 @@ FT_Face FaceOf(LoadedFont* font, const char* fontFile, int size, std::string* er
   return font->face;
 }
 
-// Calls visit(glyph, penX) with each character's rendered glyph (8-bit
-// coverage, lightly hinted as the desktop's text is) and the whole pixel
-// its origin is at, starting from 0, under the font's lock. False with
-// the reason in *error when the font cannot be loaded.
+// Calls visit(glyph, penX) with each character of utf8 whose glyph has
+// ink, and the whole pixel its origin is at, starting from 0. render(code,
+// &glyph) gives a character's glyph, false when it has none: a glyph that
+// cannot be rendered is left out, the rest still shows.
+template <typename Render, typename Visit>
+void WalkGlyphs(const std::string& utf8, const Render& render, const Visit& visit) {
+  long penX = 0;
+  for (std::size_t at = 0; at < utf8.size();) {
+    GlyphImage glyph;
+    if (!render(Utf8NextCodePoint(utf8.data(), utf8.size(), &at), &glyph)) continue;
+    if (glyph.gray) visit(glyph, penX);
+    penX += glyph.advance;
+  }
+}
+
+// WalkGlyphs over the text in the font at fontFile, size pixels to the em:
+// from the glyph table when it holds them all (no FreeType, no font file
+// read), else rendered by FreeType under the font's lock. False with the
+// reason in *error when the font cannot be loaded.
 template <typename Visit>
 bool ForEachGlyph(const char* fontFile, int size, const std::string& utf8, std::string* error,
                   const Visit& visit) {
+  if (PreviewGlyphsCover(fontFile, size, utf8)) {
+    WalkGlyphs(
+        utf8, [size](uint32_t code, GlyphImage* glyph) { return TableGlyph(size, code, glyph); },
+        visit);
+    return true;
+  }
   LoadedFont& font = Font();
   std::lock_guard<std::mutex> hold(font.lock);
   FT_Face face = FaceOf(&font, fontFile, size, error);
   if (face == nullptr) return false;
-  long penX = 0;
-  for (std::size_t at = 0; at < utf8.size();) {
-    const uint32_t code = Utf8NextCodePoint(utf8.data(), utf8.size(), &at);
-    // A glyph that cannot be rendered is left out: the rest still shows.
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) !=
-        0) {
-      continue;
-    }
-    const FT_GlyphSlot glyph = face->glyph;
-    if (glyph->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) visit(glyph, penX);
-    penX += (glyph->advance.x + 32) >> 6;
-  }
+  WalkGlyphs(
+      utf8, [face](uint32_t code, GlyphImage* glyph) { return RenderGlyph(face, code, glyph); },
+      visit);
   return true;
 }
 
@@ -98,18 +111,19 @@ bool ForEachGlyph(const char* fontFile, int size, const std::string& utf8, std::
 bool PreviewText::Measure(TextExtents* extents, std::string* error) const {
   long left = 0, right = 0, top = 0, bottom = 0;
   bool inked = false;
-  const bool loaded = ForEachGlyph(fontFile_, size_, utf8_, error, [&](FT_GlyphSlot glyph, long penX) {
-    if (glyph->bitmap.width == 0 || glyph->bitmap.rows == 0) return;
-    const long glyphLeft = penX + glyph->bitmap_left;
-    const long glyphTop = -glyph->bitmap_top;  // y grows downwards from the baseline
-    const long glyphRight = glyphLeft + glyph->bitmap.width;
-    const long glyphBottom = glyphTop + glyph->bitmap.rows;
-    left = inked ? std::min(left, glyphLeft) : glyphLeft;
-    right = inked ? std::max(right, glyphRight) : glyphRight;
-    top = inked ? std::min(top, glyphTop) : glyphTop;
-    bottom = inked ? std::max(bottom, glyphBottom) : glyphBottom;
-    inked = true;
-  });
+  const bool loaded =
+      ForEachGlyph(fontFile_, size_, utf8_, error, [&](const GlyphImage& glyph, long penX) {
+        if (glyph.width == 0 || glyph.rows == 0) return;
+        const long glyphLeft = penX + glyph.left;
+        const long glyphTop = -glyph.top;  // y grows downwards from the baseline
+        const long glyphRight = glyphLeft + static_cast<long>(glyph.width);
+        const long glyphBottom = glyphTop + static_cast<long>(glyph.rows);
+        left = inked ? std::min(left, glyphLeft) : glyphLeft;
+        right = inked ? std::max(right, glyphRight) : glyphRight;
+        top = inked ? std::min(top, glyphTop) : glyphTop;
+        bottom = inked ? std::max(bottom, glyphBottom) : glyphBottom;
+        inked = true;
+      });
   if (!loaded) return false;
   extents->width = static_cast<double>(right - left);
   extents->height = static_cast<double>(bottom - top);
@@ -119,15 +133,14 @@ bool PreviewText::Measure(TextExtents* extents, std::string* error) const {
 bool PreviewText::Draw(PixelCanvas* canvas, double x, double y, const Rgb& colour,
                        std::string* error) const {
   const long originX = std::lround(x), baseline = std::lround(y);
-  return ForEachGlyph(fontFile_, size_, utf8_, error, [&](FT_GlyphSlot glyph, long penX) {
-    const FT_Bitmap& bitmap = glyph->bitmap;
-    const long left = originX + penX + glyph->bitmap_left;
-    const long top = baseline - glyph->bitmap_top;
-    for (unsigned row = 0; row < bitmap.rows; ++row) {
+  return ForEachGlyph(fontFile_, size_, utf8_, error, [&](const GlyphImage& glyph, long penX) {
+    const long left = originX + penX + glyph.left;
+    const long top = baseline - glyph.top;
+    for (unsigned row = 0; row < glyph.rows; ++row) {
       const long py = top + static_cast<long>(row);
       if (py < 0 || py >= canvas->height()) continue;
-      const unsigned char* coverage = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
-      for (unsigned column = 0; column < bitmap.width; ++column) {
+      const unsigned char* coverage = glyph.coverage + static_cast<long>(row) * glyph.pitch;
+      for (unsigned column = 0; column < glyph.width; ++column) {
         const long px = left + static_cast<long>(column);
         if (coverage[column] == 0 || px < 0 || px >= canvas->width()) continue;
         canvas->Blend(static_cast<int>(px), static_cast<int>(py), colour,

@@ -47,15 +47,19 @@ TEST(Program, ASelectionStartsWithoutTheDownloadClientTheWebServerOrCairo) {
   }
 }
 
-// The model preview draws with the program's own rasteriser and FreeType
-// for its text: it needs neither Cairo nor the font configuration.
-TEST(Program, AModelPreviewIsDrawnWithoutCairo) {
+// The model preview draws with the program's own rasteriser, its text
+// from the glyph table rendered when the program was built: a preview
+// whose text is all in the table loads neither Cairo and the font
+// configuration nor FreeType and the libraries it needs.
+TEST(Program, AModelPreviewIsDrawnWithoutCairoOrFreeType) {
   const std::string picture = korrin_test::MakeTempDir("preview") + "/atd.png";
   auto result = RunProcess(ProgramDir() + "/Korrin", {"atd", "--model-preview", picture},
                            {{"LD_DEBUG", "libs"}});
   ASSERT_EQ(result.exitCode, 0) << result.errors;
-  EXPECT_NE(result.errors.find("libfreetype"), std::string::npos) << result.errors;
-  for (const char* library : {"libcairo", "libpixman", "libfontconfig", "libX11"}) {
+  // The loader's report names every library it loads.
+  EXPECT_NE(result.errors.find("libsqlite3"), std::string::npos) << result.errors;
+  for (const char* library : {"libcairo", "libpixman", "libfontconfig", "libX11", "libfreetype",
+                              "libpng16", "libbrotli"}) {
     EXPECT_EQ(result.errors.find(library), std::string::npos) << library << " was loaded";
   }
   const std::string png = korrin_test::ReadFile(picture);

@@ -157,6 +157,8 @@ TEST(DrawLibMarkerTest, CaptionsOfAnyBytesAreDrawn) {
   draw_release_fonts();
 }
 
+// The files are not the preview's own font file, whose glyph table would
+// draw this text without it: every text here needs the file read.
 TEST(DrawLibMarkerTest, AFontFileThatCannotBeReadFailsTheDrawingNamingIt) {
   const std::string directory = MakeTempDir("fonts");
   const std::string notAFont = directory + "/not-a-font.ttf";
