@@ -68,10 +68,11 @@ FT_Face FaceOf(LoadedFont* font, const char* fontFile, int size, std::string* er
   return font->face;
 }
 
-// Calls visit(glyph, penX) with each character of utf8 whose glyph has
-// ink, and the whole pixel its origin is at, starting from 0. render(code,
-// &glyph) gives a character's glyph, false when it has none: a glyph that
-// cannot be rendered is left out, the rest still shows.
+// Calls visit(glyph, penX) with the glyph of each character of utf8 that
+// has coverage (a gray one), and the whole pixel its origin is at,
+// starting from 0. render(code, &glyph) gives a character's glyph, false
+// when it has none: a glyph that cannot be rendered is left out, the rest
+// still shows.
 template <typename Render, typename Visit>
 void WalkGlyphs(const std::string& utf8, const Render& render, const Visit& visit) {
   long penX = 0;
