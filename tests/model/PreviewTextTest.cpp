@@ -51,7 +51,8 @@ DrawnText DrawText(const char* fontFile, int size, const std::string& text) {
   const PreviewText preview(fontFile, size, text);
   DrawnText result;
   result.measured = preview.Measure(&result.extents, &result.error);
-  std::unique_ptr<PixelCanvas> canvas(PixelCanvas::Create(kWidth, kHeight));
+  // One band holds the whole picture.
+  std::unique_ptr<PixelCanvas> canvas(PixelCanvas::Create(kWidth, kHeight, kHeight));
   if (canvas == nullptr) return result;
   canvas->FillRectangle(0, 0, kWidth, kHeight, Rgb{1, 1, 1}, 1.0);
   const Rgb colour = {0.65, 0.05, 0.2};
