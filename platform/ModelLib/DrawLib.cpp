@@ -14,6 +14,7 @@
 #include "ModelLib/DrawLibInternal.h"
 #include "ModelLib/FaceRaster.h"
 #include "ModelLib/PixelCanvas.h"
+#include "ModelLib/PreviewGlyphs.h"
 #include "ModelLib/PreviewText.h"
 #include "UtilityLib/MemoryTracking.h"
 #include "UtilityLib/PngEncoder.h"
@@ -40,8 +41,8 @@ const double kEye[3] = {0.57735027, -0.57735027, 0.57735027};
 const double kLight[3] = {-0.26726124, -0.53452248, 0.80178373};
 
 // Base colours of the solids, in turn by solid number.
-const double kPalette[][3] = {{0.82, 0.84, 0.87}, {0.70, 0.76, 0.84}, {0.86, 0.86, 0.82},
-                              {0.74, 0.80, 0.80}};
+const double kPalette[][3] = {
+    {0.82, 0.84, 0.87}, {0.70, 0.76, 0.84}, {0.86, 0.86, 0.82}, {0.74, 0.80, 0.80}};
 
 double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -147,8 +148,8 @@ PageFit FitToPage(const DrawLibDrawing& drawing, const Scene& scene) {
   const double spanX = std::max(scene.maxX - scene.minX, 1e-6);
   const double spanY = std::max(scene.maxY - scene.minY, 1e-6);
   PageFit fit;
-  fit.scale = std::max(1e-9, std::min((drawing.width - 2 * margin) / spanX,
-                                      (drawing.height - 2 * margin) / spanY));
+  fit.scale = std::max(
+      1e-9, std::min((drawing.width - 2 * margin) / spanX, (drawing.height - 2 * margin) / spanY));
   fit.offsetX = drawing.width / 2.0 - fit.scale * (scene.minX + scene.maxX) / 2.0;
   fit.offsetY = drawing.height / 2.0 + fit.scale * (scene.minY + scene.maxY) / 2.0;
   return fit;
@@ -199,8 +200,8 @@ struct PlacedText {
 // direction, with its number beyond the arrow on a light box. A point
 // behind the model is drawn as a ring with a dashed arrow.
 struct MarkerShape {
-  double x, y;          // the point
-  double endX, endY;    // the arrow's end
+  double x, y;        // the point
+  double endX, endY;  // the arrow's end
   bool hidden;
   double boxLeft, boxTop, boxWidth, boxHeight;  // the number's box
   PlacedText number;
@@ -212,7 +213,6 @@ const double kArrow = 30.0;  // pixels
 // False with the reason in *error when the numbers' font cannot be loaded.
 bool LayOutMarkers(const Scene& scene, const PageFit& fit, const std::vector<double>& markerDepth,
                    const char* fontFile, std::vector<MarkerShape>* shapes, std::string* error) {
-  const int kNumberSize = 13;  // pixels to the em
   for (std::size_t m = 0; m < scene.markers.size(); ++m) {
     const Marker& marker = scene.markers[m];
     const double x = fit.X(marker.x);
@@ -222,24 +222,22 @@ bool LayOutMarkers(const Scene& scene, const PageFit& fit, const std::vector<dou
     double tx = x + (kArrow + 12.0) * marker.dx;
     double ty = y - (kArrow + 12.0) * marker.dy;
     if (marker.dx == 0.0 && marker.dy == 0.0) tx += 14.0;
-    PlacedText number(fontFile, kNumberSize, std::to_string(marker.number), 0.0, 0.0);
+    PlacedText number(fontFile, kPreviewNumberSize, std::to_string(marker.number), 0.0, 0.0);
     TextExtents extents;
     if (!number.text.Measure(&extents, error)) return false;
     tx -= extents.width / 2.0;
     ty += extents.height / 2.0;
-    shapes->push_back(MarkerShape{x, y, x + kArrow * marker.dx, y - kArrow * marker.dy, hidden,
-                                  tx - 2, ty - extents.height - 2, extents.width + 4,
-                                  extents.height + 4,
-                                  PlacedText(fontFile, kNumberSize, std::to_string(marker.number),
-                                             tx, ty)});
+    shapes->push_back(MarkerShape{
+        x, y, x + kArrow * marker.dx, y - kArrow * marker.dy, hidden, tx - 2,
+        ty - extents.height - 2, extents.width + 4, extents.height + 4,
+        PlacedText(fontFile, kPreviewNumberSize, std::to_string(marker.number), tx, ty)});
   }
   return true;
 }
 
 // Draws the markers into the canvas's band. False with the reason in
 // *error when the numbers' font cannot be loaded.
-bool DrawMarkers(const std::vector<MarkerShape>& shapes, PixelCanvas* canvas,
-                 std::string* error) {
+bool DrawMarkers(const std::vector<MarkerShape>& shapes, PixelCanvas* canvas, std::string* error) {
   const Rgb kMarkerColour = {0.80, 0.10, 0.10};
   const Rgb kNumberColour = {0.65, 0.05, 0.05};
   const Rgb kWhite = {1.0, 1.0, 1.0};
@@ -266,8 +264,7 @@ bool DrawMarkers(const std::vector<MarkerShape>& shapes, PixelCanvas* canvas,
 // 0, or -2 with the reason in *error when the font cannot be loaded. May
 // throw std::bad_alloc.
 int DrawPicture(const DrawLibDrawing& drawing, const Scene& scene, const char* caption,
-                const char* fontFile, PixelCanvas* canvas, std::string* png,
-                std::string* error) {
+                const char* fontFile, PixelCanvas* canvas, std::string* png, std::string* error) {
   const PageFit fit = FitToPage(drawing, scene);
   FaceRaster raster(FacesOnPage(scene, fit), drawing.width, drawing.height);
   std::vector<DepthProbe> probes;
@@ -279,9 +276,8 @@ int DrawPicture(const DrawLibDrawing& drawing, const Scene& scene, const char* c
     return -2;
   }
   const Rgb kCaptionColour = {0.15, 0.15, 0.15};
-  const int kCaptionSize = 15;  // pixels to the em
   const bool captioned = caption != nullptr && caption[0] != 0;
-  const PlacedText captionText(fontFile, kCaptionSize, captioned ? caption : "", 12.0, 22.0);
+  const PlacedText captionText(fontFile, kPreviewCaptionSize, captioned ? caption : "", 12.0, 22.0);
   PngRowEncoder encoder(drawing.width, drawing.height);
   for (int top = 0; top < drawing.height; top += canvas->bandRows()) {
     canvas->MoveBand(top);
@@ -388,8 +384,8 @@ int DrawGeometryInFont(DrawLibDrawing* drawing, const GeomList* geometry, const 
   }
   int result = 0;
   try {
-    result = DrawPicture(*drawing, scene, caption, fontFile, canvas, &drawing->png,
-                         &drawing->error);
+    result =
+        DrawPicture(*drawing, scene, caption, fontFile, canvas, &drawing->png, &drawing->error);
   } catch (const std::bad_alloc&) {
     drawing->error = "out of memory";
     result = -2;

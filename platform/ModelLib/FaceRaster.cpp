@@ -101,8 +101,8 @@ struct FaceRasterBuffers {
   // or right of it (see FirstSampledFrom).
   int sampledLow, sampledHigh;
   std::vector<int> nextSampled;
-  std::vector<double> depth;           // their samples, kPixelSamples each
-  std::vector<int> owner;              // the face at each of them, -1 for none
+  std::vector<double> depth;  // their samples, kPixelSamples each
+  std::vector<int> owner;     // the face at each of them, -1 for none
 };
 
 namespace {
@@ -255,11 +255,10 @@ void AdvanceActiveFaces(int first, int last, std::size_t* next, FaceRasterBuffer
                buffers->byTop.begin() + *next, std::back_inserter(buffers->merged));
     buffers->active.swap(buffers->merged);
   }
-  buffers->active.erase(std::remove_if(buffers->active.begin(), buffers->active.end(),
-                                       [first, buffers](int index) {
-                                         return buffers->faces[index].bottom < first;
-                                       }),
-                        buffers->active.end());
+  buffers->active.erase(
+      std::remove_if(buffers->active.begin(), buffers->active.end(),
+                     [first, buffers](int index) { return buffers->faces[index].bottom < first; }),
+      buffers->active.end());
 }
 
 // The colour at the centre sample of each pixel of pixel row py (the
@@ -355,10 +354,10 @@ void MarkRow(int py, int width, int height, FaceRasterBuffers* buffers) {
         high = std::max(x0, x1);
       }
       if (high < 0.0 || low >= width * kSamples) continue;
-      MarkSampled(static_cast<int>(std::floor(std::max(low, 0.0) / kSamples - 1e-6)),
-                  static_cast<int>(std::floor(std::min(high, width * kSamples - 1.0) / kSamples +
-                                              1e-6)),
-                  width, buffers);
+      MarkSampled(
+          static_cast<int>(std::floor(std::max(low, 0.0) / kSamples - 1e-6)),
+          static_cast<int>(std::floor(std::min(high, width * kSamples - 1.0) / kSamples + 1e-6)),
+          width, buffers);
     }
   }
   // Where the faces' colours at the centres of neighbours differ. The rows
@@ -379,8 +378,8 @@ void MarkRow(int py, int width, int height, FaceRasterBuffers* buffers) {
     const uint32_t colour = here[px];
     const uint32_t left = px > 0 ? here[px - 1] : colour;
     const uint32_t right = px + 1 < width ? here[px + 1] : colour;
-    sampled[px] |= (left != colour) | (right != colour) | (above[px] != colour) |
-                   (below[px] != colour);
+    sampled[px] |=
+        (left != colour) | (right != colour) | (above[px] != colour) | (below[px] != colour);
   }
   if (first <= last) {
     buffers->sampledLow = std::min(buffers->sampledLow, first);
@@ -455,7 +454,8 @@ void ResolveRow(int py, int width, const FaceRasterBuffers& buffers, uint32_t* o
     }
     double sum[3] = {0, 0, 0};
     for (int s = 0; s < kPixelSamples; ++s) {
-      for (int c = 0; c < 3; ++c) sum[c] += owners[s] < 0 ? 1.0f : buffers.faces[owners[s]].colour[c];
+      for (int c = 0; c < 3; ++c)
+        sum[c] += owners[s] < 0 ? 1.0f : buffers.faces[owners[s]].colour[c];
     }
     for (double& c : sum) c /= kPixelSamples;
     out[buffers.sampledColumns[m]] = OpaquePixel(sum);

@@ -46,9 +46,8 @@ void PixelCanvas::Blend(int x, int y, const Rgb& colour, double coverage) {
 }
 
 template <typename Inside, typename Reach>
-void PixelCanvas::FillShape(double left, double top, double right, double bottom,
-                            const Rgb& colour, double alpha, const Inside& inside,
-                            const Reach& reach) {
+void PixelCanvas::FillShape(double left, double top, double right, double bottom, const Rgb& colour,
+                            double alpha, const Inside& inside, const Reach& reach) {
   // Every subsample of a pixel lies within this distance of its centre.
   const double kHalfDiagonal = 0.75;
   const int x0 = std::max(0, static_cast<int>(std::floor(left)));

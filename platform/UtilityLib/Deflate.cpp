@@ -274,8 +274,7 @@ void RunDeflater::Finish(std::string* out) {
   bits.Put(static_cast<uint32_t>(distances - 1), 5);
   bits.Put(static_cast<uint32_t>(sent - 4), 4);
   for (int i = 0; i < sent; ++i) bits.Put(headerLengths[kCodeLengthOrder[i]], 3);
-  static const int kHeaderExtra[19] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                       0, 0, 0, 0, 0, 0, 2, 3, 7};
+  static const int kHeaderExtra[19] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 7};
   for (const auto& entry : header) {
     bits.Put(headerCodes[entry.first], headerLengths[entry.first]);
     if (kHeaderExtra[entry.first] > 0) {

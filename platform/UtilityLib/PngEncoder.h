@@ -41,7 +41,7 @@ class PngRowEncoder {
   int width_, height_;
   int rows_ = 0;
   RunDeflater deflater_;
-  std::vector<uint32_t> above_;         // the last row's colours
+  std::vector<uint32_t> above_;          // the last row's colours
   std::vector<unsigned char> filtered_;  // a row's filtered bytes
 };
 

@@ -80,9 +80,8 @@ std::vector<uint32_t> Rasterize(const std::vector<RasterFace>& faces,
                                 const std::vector<DepthProbe>& probes = {},
                                 std::vector<double>* depths = nullptr) {
   std::vector<uint32_t> out(static_cast<size_t>(kWidth) * kHeight, 0);
-  const std::vector<double> found =
-      RasterizeFaces(faces, kWidth, kHeight, probes, reinterpret_cast<unsigned char*>(out.data()),
-                     kWidth * 4);
+  const std::vector<double> found = RasterizeFaces(
+      faces, kWidth, kHeight, probes, reinterpret_cast<unsigned char*>(out.data()), kWidth * 4);
   if (depths != nullptr) *depths = found;
   return out;
 }
@@ -120,17 +119,20 @@ TEST(FaceRasterTest, MatchesEverySampleTakenWherePixelsAreNotUniform) {
     std::vector<RasterFace> faces;
   };
   std::vector<Scene> scenes;
-  scenes.push_back({"layers", {Face(5, 5, 1, 100, 10, 1, 20, 80, 1, 0.8f, 0.2f, 0.2f),
-                               Face(30, 20, 2, 115, 40, 2, 60, 88, 2, 0.2f, 0.7f, 0.3f),
-                               Face(-20, 60, 3, 50, -10, 3, 70, 70, 3, 0.1f, 0.2f, 0.9f)}});
+  scenes.push_back({"layers",
+                    {Face(5, 5, 1, 100, 10, 1, 20, 80, 1, 0.8f, 0.2f, 0.2f),
+                     Face(30, 20, 2, 115, 40, 2, 60, 88, 2, 0.2f, 0.7f, 0.3f),
+                     Face(-20, 60, 3, 50, -10, 3, 70, 70, 3, 0.1f, 0.2f, 0.9f)}});
   std::vector<RasterFace> fan = Fan(60, 45, 40, 24, 1, 0.7f);
   fan.push_back(Face(10, 40, 2, 110, 44, 2, 60, 60, 2, 0.3f, 0.3f, 0.6f));
   scenes.push_back({"fan under a face", fan});
-  scenes.push_back({"slivers", {Face(10, 10, 1, 110, 10.2, 1, 10, 10.25, 1, 0.f, 0.f, 0.f),
-                                Face(50, 5, 1, 50.3, 85, 1, 50.1, 5, 1, 0.5f, 0.f, 0.f),
-                                Face(70, 20, 1, 71, 80, 1, 70.2, 21, 1, 0.f, 0.f, 0.5f)}});
-  scenes.push_back({"off the picture", {Face(-50, -40, 1, 200, 30, 1, 60, 300, 1, 0.6f, 0.6f, 0.f),
-                                        Face(100, 80, 2, 140, 95, 2, 90, 120, 2, 0.f, 0.4f, 0.4f)}});
+  scenes.push_back({"slivers",
+                    {Face(10, 10, 1, 110, 10.2, 1, 10, 10.25, 1, 0.f, 0.f, 0.f),
+                     Face(50, 5, 1, 50.3, 85, 1, 50.1, 5, 1, 0.5f, 0.f, 0.f),
+                     Face(70, 20, 1, 71, 80, 1, 70.2, 21, 1, 0.f, 0.f, 0.5f)}});
+  scenes.push_back({"off the picture",
+                    {Face(-50, -40, 1, 200, 30, 1, 60, 300, 1, 0.6f, 0.6f, 0.f),
+                     Face(100, 80, 2, 140, 95, 2, 90, 120, 2, 0.f, 0.4f, 0.4f)}});
   for (const Scene& scene : scenes) {
     SCOPED_TRACE(scene.name);
     EXPECT_EQ(Differences(Rasterize(scene.faces), Reference(scene.faces, kWidth, kHeight)), 0);
@@ -149,9 +151,9 @@ TEST(FaceRasterTest, FacesThroughEachOtherAndRandomTrianglesStayCloseToTheRefere
   std::uniform_real_distribution<float> shade(0, 1);
   std::vector<RasterFace> randomFaces;
   for (int i = 0; i < 40; ++i) {
-    randomFaces.push_back(
-        Face(x(random), y(random), z(random), x(random), y(random), z(random), x(random),
-             y(random), z(random), shade(random), shade(random), shade(random)));
+    randomFaces.push_back(Face(x(random), y(random), z(random), x(random), y(random), z(random),
+                               x(random), y(random), z(random), shade(random), shade(random),
+                               shade(random)));
   }
   for (const auto& faces : {crossing, randomFaces}) {
     const int differences = Differences(Rasterize(faces), Reference(faces, kWidth, kHeight));

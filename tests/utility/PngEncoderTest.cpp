@@ -81,7 +81,8 @@ uint32_t Noise(int x, int y) {
 uint32_t Skewed(int x, int y) {
   static const std::vector<uint32_t> table = [] {
     std::vector<uint32_t> weights = {1, 1};
-    while (weights.size() < 24) weights.push_back(weights[weights.size() - 1] + weights[weights.size() - 2]);
+    while (weights.size() < 24)
+      weights.push_back(weights[weights.size() - 1] + weights[weights.size() - 2]);
     std::discrete_distribution<int> pick(weights.begin(), weights.end());
     std::mt19937 random(11);
     std::vector<uint32_t> pixels(300 * 300);
@@ -116,8 +117,10 @@ TEST(PngEncoderTest, LibpngReadsBackEveryPixel) {
          if ((x - 150) * (x - 150) + (y - 100) * (y - 100) < 60 * 60) return 0xC8D0DCu;
          return x > y ? 0xB4C2D6u : 0xFFFFFFu;
        }},
-      {"vertical stripes", 257, 40, 0, false, [](int x, int) { return x % 2 ? 0xFF0000u : 0x00FF00u; }},
-      {"gradient", 256, 256, 4, true, [](int x, int y) { return static_cast<uint32_t>(x << 16 | y << 8 | (x ^ y)); }},
+      {"vertical stripes", 257, 40, 0, false,
+       [](int x, int) { return x % 2 ? 0xFF0000u : 0x00FF00u; }},
+      {"gradient", 256, 256, 4, true,
+       [](int x, int y) { return static_cast<uint32_t>(x << 16 | y << 8 | (x ^ y)); }},
       {"noise", 97, 53, 1, true, Noise},
       {"skewed bytes", 300, 300, 0, false, Skewed},
   };
@@ -137,16 +140,18 @@ TEST(PngEncoderTest, LibpngReadsBackEveryPixel) {
 // The point of the encoder: drawings stay small. A flat page is a few
 // bytes a row, and a page of flat shapes little more.
 TEST(PngEncoderTest, FlatPicturesStaySmall) {
-  const Surface white(900, 640, 0, [](int, int) { return 0xFFFFFFu; }, false);
+  const Surface white(
+      900, 640, 0, [](int, int) { return 0xFFFFFFu; }, false);
   std::string png;
   ASSERT_TRUE(EncodeOpaquePng(white.bytes.data(), 900, 640, white.stride, &png));
   EXPECT_LT(png.size(), 4000u);  // 1.7 MB of filtered rows
-  const Surface shapes(900, 640, 0,
-                       [](int x, int y) {
-                         if (x > 200 && x < 700 && y > 100 && y < 500) return 0xB4C2D6u;
-                         return (x + y) % 400 < 200 ? 0xFFFFFFu : 0xD2D2CEu;
-                       },
-                       false);
+  const Surface shapes(
+      900, 640, 0,
+      [](int x, int y) {
+        if (x > 200 && x < 700 && y > 100 && y < 500) return 0xB4C2D6u;
+        return (x + y) % 400 < 200 ? 0xFFFFFFu : 0xD2D2CEu;
+      },
+      false);
   png.clear();
   ASSERT_TRUE(EncodeOpaquePng(shapes.bytes.data(), 900, 640, shapes.stride, &png));
   EXPECT_LT(png.size(), 20000u);
