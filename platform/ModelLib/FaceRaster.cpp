@@ -121,6 +121,7 @@ __attribute__((noinline)) FaceRasterBuffers* Buffers() {
 void FindInnerEdges(FaceRasterBuffers* buffers) {
   std::vector<FaceEdge>& edges = buffers->edges;
   edges.clear();
+  edges.reserve(3 * buffers->faces.size());
   for (std::size_t i = 0; i < buffers->faces.size(); ++i) {
     FaceOnPage& f = buffers->faces[i];
     for (int k = 0; k < 3; ++k) {
@@ -155,6 +156,7 @@ void PrepareFaces(const std::vector<RasterFace>& faces, int width, int height,
   const int w = width * kSamples;
   const int h = height * kSamples;
   buffers->faces.clear();
+  buffers->faces.reserve(faces.size());
   for (const RasterFace& face : faces) {
     FaceOnPage f;
     for (int k = 0; k < 3; ++k) {

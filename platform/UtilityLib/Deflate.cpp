@@ -7,7 +7,7 @@
 
 namespace {
 
-const uint32_t kRunFlag = 1u << 31;
+const int kFirstRun = 256;  // symbols_ from here on are runs
 const std::size_t kMaxRun = 258;
 const std::size_t kMinRun = 3;
 const uint32_t kAdlerBase = 65521;
@@ -152,7 +152,8 @@ std::vector<std::pair<int, int>> RunLengthCoded(const std::vector<uint8_t>& leng
 
 }  // namespace
 
-RunDeflater::RunDeflater() : adlerA_(1), adlerB_(0) {
+RunDeflater::RunDeflater(std::size_t expectedBytes) : adlerA_(1), adlerB_(0) {
+  symbols_.reserve(expectedBytes);
   std::fill(std::begin(literalCount_), std::end(literalCount_), 0);
   std::fill(std::begin(distanceCount_), std::end(distanceCount_), 0);
   literalCount_[kEndOfBlock] = 1;
@@ -168,8 +169,8 @@ void RunDeflater::Run(std::size_t length, int distance) {
     std::size_t take = std::min(length, kMaxRun);
     // Never leave a rest shorter than a run can be.
     if (length - take > 0 && length - take < kMinRun) take = length - kMinRun;
-    symbols_.push_back(kRunFlag | static_cast<uint32_t>(take) << 8 |
-                       static_cast<uint32_t>(distance));
+    symbols_.push_back(
+        static_cast<uint16_t>(kFirstRun + ((take - kMinRun) << 1 | (distance == 3 ? 1 : 0))));
     ++literalCount_[257 + LengthIndex(take)];
     ++distanceCount_[distance - 1];
     length -= take;
@@ -281,13 +282,13 @@ void RunDeflater::Finish(std::string* out) {
       bits.Put(static_cast<uint32_t>(entry.second), kHeaderExtra[entry.first]);
     }
   }
-  for (const uint32_t symbol : symbols_) {
-    if ((symbol & kRunFlag) == 0) {
+  for (const uint16_t symbol : symbols_) {
+    if (symbol < kFirstRun) {
       bits.Put(literalCodes[symbol], literalLengths[symbol]);
       continue;
     }
-    const std::size_t length = (symbol & ~kRunFlag) >> 8;
-    const int distance = static_cast<int>(symbol & 0xFF);
+    const std::size_t length = ((symbol - kFirstRun) >> 1) + kMinRun;
+    const int distance = (symbol & 1) != 0 ? 3 : 1;
     const int index = LengthIndex(length);
     bits.Put(literalCodes[257 + index], literalLengths[257 + index]);
     if (kLengthExtra[index] > 0) {

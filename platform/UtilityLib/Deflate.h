@@ -17,7 +17,10 @@
 
 class RunDeflater {
  public:
-  RunDeflater();
+  // expectedBytes: how many bytes will be added, if known; the symbols'
+  // memory is reserved for them at once (it is touched only as used),
+  // instead of growing by copies.
+  explicit RunDeflater(std::size_t expectedBytes = 0);
 
   // Adds the next bytes of the data. A run may reach back into the bytes of
   // an earlier call only as far as those bytes' own run (the caller passes
@@ -36,8 +39,8 @@ class RunDeflater {
   void AdlerZeros(std::size_t count);
 
   // The symbols in order: a literal byte (below 256), or a run, coded as
-  // kRunFlag | length << 8 | distance.
-  std::vector<uint32_t> symbols_;
+  // 256 + ((length - 3) << 1 | (distance == 3)).
+  std::vector<uint16_t> symbols_;
   uint32_t literalCount_[286];
   uint32_t distanceCount_[30];
   uint32_t adlerA_, adlerB_;

@@ -17,13 +17,19 @@ void AppendBigEndian(uint32_t value, std::string* out) {
   }
 }
 
-// A chunk: its length, type, data and the CRC of type and data.
-void AppendChunk(const char* type, const std::string& data, std::string* out) {
-  AppendBigEndian(static_cast<uint32_t>(data.size()), out);
-  const std::size_t typeAt = out->size();
+// A chunk: its length, type, data (appended by writeData) and the CRC of
+// type and data.
+template <typename WriteData>
+void AppendChunk(const char* type, std::string* out, const WriteData& writeData) {
+  const std::size_t lengthAt = out->size();
+  AppendBigEndian(0, out);  // set below, once the data is there
   out->append(type, 4);
-  out->append(data);
-  AppendBigEndian(Crc32(out->data() + typeAt, 4 + data.size()), out);
+  writeData(out);
+  const std::size_t length = out->size() - lengthAt - 8;
+  for (int i = 0; i < 4; ++i) {
+    (*out)[lengthAt + i] = static_cast<char>((length >> (24 - 8 * i)) & 0xFF);
+  }
+  AppendBigEndian(Crc32(out->data() + lengthAt + 4, 4 + length), out);
 }
 
 }  // namespace
@@ -31,6 +37,8 @@ void AppendChunk(const char* type, const std::string& data, std::string* out) {
 PngRowEncoder::PngRowEncoder(int width, int height)
     : width_(width),
       height_(height),
+      // Each symbol stands for at least one byte of the filtered rows.
+      deflater_(static_cast<std::size_t>(height) * (1 + 3 * static_cast<std::size_t>(width))),
       above_(static_cast<std::size_t>(width), 0),  // the row above the first counts as zeros
       filtered_(3 * static_cast<std::size_t>(width)) {}
 
@@ -85,16 +93,14 @@ void PngRowEncoder::AddRow(const unsigned char* row) {
 
 bool PngRowEncoder::Finish(std::string* out) {
   if (rows_ < height_) return false;
-  std::string header;
-  AppendBigEndian(static_cast<uint32_t>(width_), &header);
-  AppendBigEndian(static_cast<uint32_t>(height_), &header);
-  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, filtered, plain
-  std::string stream;
-  deflater_.Finish(&stream);
   out->append(reinterpret_cast<const char*>(kSignature), sizeof(kSignature));
-  AppendChunk("IHDR", header, out);
-  AppendChunk("IDAT", stream, out);
-  AppendChunk("IEND", std::string(), out);
+  AppendChunk("IHDR", out, [this](std::string* data) {
+    AppendBigEndian(static_cast<uint32_t>(width_), data);
+    AppendBigEndian(static_cast<uint32_t>(height_), data);
+    data->append("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, filtered, plain
+  });
+  AppendChunk("IDAT", out, [this](std::string* data) { deflater_.Finish(data); });
+  AppendChunk("IEND", out, [](std::string*) {});
   return true;
 }
 
