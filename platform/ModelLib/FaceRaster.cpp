@@ -36,12 +36,12 @@ uint32_t OpaquePixel(const double* colour) {
 // A face in sample coordinates (kSamples to a pixel), with the sample rows
 // and columns of its bounding box inside the picture.
 struct FaceOnPage {
-  double x[3], y[3], z[3];
+  double x[3], y[3];
   int left, right, top, bottom;
   // On the sample row through sy, the samples inside lie from the largest
-  // of low[k].at(sy) (k < lows) to the smallest of high[k].at(sy) (k <
-  // highs), the bounds being sample centres, provided no level[k].at(sy)
-  // (k < levels) is below -1e-9. Each bound is where one barycentric weight
+  // of the lows' bound[k].at(sy) to the smallest of the highs', the bounds
+  // being sample centres, provided no bound[k].at(sy) of the rest (the
+  // levels) is below -1e-9. The lows come first, then the highs. Each bound is where one barycentric weight
   // falls to -1e-9 (a sample on an edge counts as inside); a weight that
   // does not change along a row bounds the rows instead. The depth of the
   // sample (sx, sy) is depth.at(sy) + depthStep * sx.
@@ -49,8 +49,8 @@ struct FaceOnPage {
     double a, b;
     double at(double sy) const { return a + b * sy; }
   };
-  Linear low[3], high[3], level[3], depth;
-  int lows, highs, levels;
+  Linear bound[3], depth;
+  int lows, highs;
   double depthStep;
   float colour[3];
   uint32_t argb;  // the colour as a whole pixel of it
@@ -162,7 +162,6 @@ void PrepareFaces(const std::vector<RasterFace>& faces, int width, int height,
     for (int k = 0; k < 3; ++k) {
       f.x[k] = face.x[k] * kSamples;
       f.y[k] = face.y[k] * kSamples;
-      f.z[k] = face.z[k];
     }
     const double* x = f.x;
     const double* y = f.y;
@@ -186,23 +185,26 @@ void PrepareFaces(const std::vector<RasterFace>& faces, int width, int height,
     offset[2] = 1.0 - offset[0] - offset[1];
     rowStep[2] = -rowStep[0] - rowStep[1];
     step[2] = -step[0] - step[1];
-    f.lows = f.highs = f.levels = 0;
-    for (int k = 0; k < 3; ++k) {
-      if (step[k] == 0.0) {
-        f.level[f.levels++] = {offset[k], rowStep[k]};
-        continue;
+    // Each weight in turn: the lows, then the highs, then the levels.
+    int next = 0;
+    for (int kind = 0; kind < 3; ++kind) {
+      for (int k = 0; k < 3; ++k) {
+        const int stepKind = step[k] > 0.0 ? 0 : step[k] < 0.0 ? 1 : 2;
+        if (stepKind != kind) continue;
+        if (kind == 2) {
+          f.bound[next++] = {offset[k], rowStep[k]};
+        } else {
+          const double inverse = 1.0 / step[k];
+          f.bound[next++] = {(-1e-9 - offset[k]) * inverse, -rowStep[k] * inverse};
+        }
       }
-      const double inverse = 1.0 / step[k];
-      const FaceOnPage::Linear bound = {(-1e-9 - offset[k]) * inverse, -rowStep[k] * inverse};
-      if (step[k] > 0.0) {
-        f.low[f.lows++] = bound;
-      } else {
-        f.high[f.highs++] = bound;
-      }
+      if (kind == 0) f.lows = next;
+      if (kind == 1) f.highs = next - f.lows;
     }
-    f.depth = {offset[0] * f.z[0] + offset[1] * f.z[1] + offset[2] * f.z[2],
-               rowStep[0] * f.z[0] + rowStep[1] * f.z[1] + rowStep[2] * f.z[2]};
-    f.depthStep = step[0] * f.z[0] + step[1] * f.z[1] + step[2] * f.z[2];
+    const double* depth = face.z;
+    f.depth = {offset[0] * depth[0] + offset[1] * depth[1] + offset[2] * depth[2],
+               rowStep[0] * depth[0] + rowStep[1] * depth[1] + rowStep[2] * depth[2]};
+    f.depthStep = step[0] * depth[0] + step[1] * depth[1] + step[2] * depth[2];
     for (int k = 0; k < 3; ++k) {
       const int next = (k + 1) % 3;
       f.slope[k] = y[next] != y[k] ? (x[next] - x[k]) / (y[next] - y[k]) : 0.0;
@@ -224,12 +226,13 @@ void PrepareFaces(const std::vector<RasterFace>& faces, int width, int height,
 bool SpanOnRow(const FaceOnPage& f, int row, Span* span) {
   if (row < f.top || row > f.bottom) return false;
   const double sy = row + 0.5;
-  for (int k = 0; k < f.levels; ++k) {
-    if (f.level[k].at(sy) < -1e-9) return false;  // no sample of the row is inside
+  const int levelsFrom = f.lows + f.highs;
+  for (int k = levelsFrom; k < 3; ++k) {
+    if (f.bound[k].at(sy) < -1e-9) return false;  // no sample of the row is inside
   }
   double low = f.left + 0.5, high = f.right + 0.5;  // sample centres
-  for (int k = 0; k < f.lows; ++k) low = std::max(low, f.low[k].at(sy));
-  for (int k = 0; k < f.highs; ++k) high = std::min(high, f.high[k].at(sy));
+  for (int k = 0; k < f.lows; ++k) low = std::max(low, f.bound[k].at(sy));
+  for (int k = f.lows; k < levelsFrom; ++k) high = std::min(high, f.bound[k].at(sy));
   if (low > high) return false;
   // The columns whose centres lie from low to high. Both are at least 0.5
   // (a face's columns start at 0), where truncation is the floor, and the

@@ -130,6 +130,11 @@ TEST(FaceRasterTest, MatchesEverySampleTakenWherePixelsAreNotUniform) {
                     {Face(10, 10, 1, 110, 10.2, 1, 10, 10.25, 1, 0.f, 0.f, 0.f),
                      Face(50, 5, 1, 50.3, 85, 1, 50.1, 5, 1, 0.5f, 0.f, 0.f),
                      Face(70, 20, 1, 71, 80, 1, 70.2, 21, 1, 0.f, 0.f, 0.5f)}});
+  // Edges level with the rows and upright, whose faces' spans end on them.
+  scenes.push_back({"level and upright edges",
+                    {Face(20, 60.6, 1, 90, 60.6, 1, 50, 85, 1, 0.7f, 0.1f, 0.1f),
+                     Face(30, 10, 2, 30, 50, 2, 70, 30, 2, 0.1f, 0.6f, 0.1f),
+                     Face(60, 40, 3, 100, 40, 3, 100, 70, 3, 0.1f, 0.1f, 0.7f)}});
   scenes.push_back({"off the picture",
                     {Face(-50, -40, 1, 200, 30, 1, 60, 300, 1, 0.6f, 0.6f, 0.f),
                      Face(100, 80, 2, 140, 95, 2, 90, 120, 2, 0.f, 0.4f, 0.4f)}});
