@@ -188,6 +188,20 @@ std::string GeometryBytes(const GeomList& geometry) {
                      sizeof(GeomNode) * static_cast<std::size_t>(geometry.count));
 }
 
+// Draws the preview anew into *png; false with the reason in *error.
+bool DrawNewPreview(const GeomList& geometry, const std::string& caption, std::string* png,
+                    std::string* error) {
+  DrawLibDrawing* drawing = draw_create(0, 0, kPreviewWidth, kPreviewHeight);
+  const bool drawn = drawing != nullptr && draw_geometry(drawing, &geometry, caption.c_str()) == 0 &&
+                     draw_get_png(drawing, png) == 0;
+  if (!drawn) {
+    const char* reason = draw_error(drawing);
+    *error = std::string("the preview cannot be drawn") + (reason[0] != 0 ? ": " : "") + reason;
+  }
+  draw_free(drawing);
+  return drawn;
+}
+
 }  // namespace
 
 bool DrawPreview(const GeomList& geometry, const std::string& caption, std::string* png,
@@ -201,14 +215,7 @@ bool DrawPreview(const GeomList& geometry, const std::string& caption, std::stri
       return true;
     }
   }
-  DrawLibDrawing* drawing = draw_create(0, 0, kPreviewWidth, kPreviewHeight);
-  const bool drawn = drawing != nullptr && draw_geometry(drawing, &geometry, caption.c_str()) == 0 &&
-                     draw_get_png(drawing, png) == 0;
-  if (!drawn) {
-    const char* reason = draw_error(drawing);
-    *error = std::string("the preview cannot be drawn") + (reason[0] != 0 ? ": " : "") + reason;
-  }
-  draw_free(drawing);
+  const bool drawn = DrawNewPreview(geometry, caption, png, error);
   if (drawn) {
     std::lock_guard<std::mutex> hold(last.mutex);
     last.geometry = bytes;
@@ -221,7 +228,8 @@ bool DrawPreview(const GeomList& geometry, const std::string& caption, std::stri
 bool WritePreview(const GeomList& geometry, const std::string& caption, const std::string& path,
                   std::string* error) {
   std::string png;
-  const bool drawn = DrawPreview(geometry, caption, &png, error);
-  draw_release_fonts();  // a command draws one preview; a later one loads the font again
+  // A command draws one preview: nothing to keep it for.
+  const bool drawn = DrawNewPreview(geometry, caption, &png, error);
+  draw_release_fonts();  // a later preview loads the font again
   return drawn && WriteOutputFile(path, png, error);
 }

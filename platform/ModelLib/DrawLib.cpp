@@ -157,7 +157,7 @@ PageFit FitToPage(const DrawLibDrawing& drawing, const Scene& scene) {
 
 // Rows of the picture drawn at a time: the faces, then the markers and the
 // text cut to them, then handed to the PNG encoder.
-const int kBandRows = 16;
+const int kBandRows = 8;
 
 // The faces in pixel coordinates with their colours.
 std::vector<RasterFace> FacesOnPage(const Scene& scene, const PageFit& fit) {
@@ -279,6 +279,9 @@ int DrawPicture(const DrawLibDrawing& drawing, const Scene& scene, const char* c
   const bool captioned = caption != nullptr && caption[0] != 0;
   const PlacedText captionText(fontFile, kPreviewCaptionSize, captioned ? caption : "", 12.0, 22.0);
   PngRowEncoder encoder(drawing.width, drawing.height);
+  // Room for a drawing's PNG at once, rather than growing it by copies;
+  // only the part it fills is ever touched.
+  png->reserve(png->size() + static_cast<std::size_t>(drawing.width) * drawing.height / 8);
   for (int top = 0; top < drawing.height; top += canvas->bandRows()) {
     canvas->MoveBand(top);
     const int rows = canvas->bandBottom() - canvas->bandTop();

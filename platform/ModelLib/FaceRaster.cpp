@@ -41,10 +41,10 @@ struct FaceOnPage {
   // On the sample row through sy, the samples inside lie from the largest
   // of the lows' bound[k].at(sy) to the smallest of the highs', the bounds
   // being sample centres, provided no bound[k].at(sy) of the rest (the
-  // levels) is below -1e-9. The lows come first, then the highs. Each bound is where one barycentric weight
-  // falls to -1e-9 (a sample on an edge counts as inside); a weight that
-  // does not change along a row bounds the rows instead. The depth of the
-  // sample (sx, sy) is depth.at(sy) + depthStep * sx.
+  // levels) is below -1e-9. The lows come first, then the highs. Each bound is where one
+  // barycentric weight falls to -1e-9 (a sample on an edge counts as inside); a weight that does
+  // not change along a row bounds the rows instead. The depth of the sample (sx, sy) is
+  // depth.at(sy) + depthStep * sx.
   struct Linear {
     double a, b;
     double at(double sy) const { return a + b * sy; }
@@ -379,12 +379,20 @@ void MarkRow(int py, int width, int height, FaceRasterBuffers* buffers) {
   first = std::max(0, first - 1);
   last = std::min(width - 1, last + 1);
   unsigned char* sampled = buffers->sampled.data();
-  for (int px = first; px <= last; ++px) {
+  // The picture's first and last pixels have one neighbour in the row; the
+  // loop over the others has no test but the comparisons, so the compiler
+  // takes several pixels at a time.
+  const auto differs = [&](int px, uint32_t left, uint32_t right) {
     const uint32_t colour = here[px];
-    const uint32_t left = px > 0 ? here[px - 1] : colour;
-    const uint32_t right = px + 1 < width ? here[px + 1] : colour;
-    sampled[px] |=
-        (left != colour) | (right != colour) | (above[px] != colour) | (below[px] != colour);
+    return static_cast<unsigned char>(
+        ((left ^ colour) | (right ^ colour) | (above[px] ^ colour) | (below[px] ^ colour)) != 0);
+  };
+  if (first <= last && first == 0) sampled[0] |= differs(0, here[0], width > 1 ? here[1] : here[0]);
+  if (first <= last && last == width - 1 && width > 1) {
+    sampled[width - 1] |= differs(width - 1, here[width - 2], here[width - 1]);
+  }
+  for (int px = std::max(first, 1); px <= std::min(last, width - 2); ++px) {
+    sampled[px] |= differs(px, here[px - 1], here[px + 1]);
   }
   if (first <= last) {
     buffers->sampledLow = std::min(buffers->sampledLow, first);
