@@ -110,12 +110,11 @@ void BM_DrawModel(benchmark::State& state) {
   state.SetLabel(c.product);
 }
 
-// The model preview of the case's product at the pages' size (900 x 640),
-// in a warm process: with encode 0 only the picture (faces, markers,
-// caption), with 1 its PNG bytes too.
+// The model preview of the case's product at the pages' size (900 x 640)
+// in a running process: the picture (faces, markers, caption) drawn band by
+// band into its PNG, and the PNG handed out.
 void BM_PreviewPicture(benchmark::State& state) {
   const ModelCase& c = kCases[state.range(0)];
-  const bool encode = state.range(1) != 0;
   const std::unique_ptr<BenchLibrary> bench = LibraryFor(state, c);
   if (bench == nullptr) return;
   C_BLDll2* library = bench->library();
@@ -132,8 +131,7 @@ void BM_PreviewPicture(benchmark::State& state) {
   std::string png;
   for (auto _ : state) {
     DrawLibDrawing* drawing = draw_create(0, 0, 900, 640);
-    if (draw_geometry(drawing, &geometry, c.product) != 0 ||
-        (encode && draw_get_png(drawing, &png) != 0)) {
+    if (draw_geometry(drawing, &geometry, c.product) != 0 || draw_get_png(drawing, &png) != 0) {
       state.SkipWithError(draw_error(drawing));
       draw_free(drawing);
       break;
@@ -148,9 +146,6 @@ void BM_PreviewPicture(benchmark::State& state) {
 
 BENCHMARK(BM_GetQModel)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawModel)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PreviewPicture)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
-    ->ArgNames({"product", "png"})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewPicture)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
