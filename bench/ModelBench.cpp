@@ -42,8 +42,8 @@ const std::string& RoomSideDatabasePath() {
   static const std::string path = [] {
     const std::string source = KORRIN_SOURCE_DIR;
     std::vector<std::string> files = {source + "/data/products/000-header.json"};
-    for (const char* name : {"qmd-korrin-compact", "qmd-luma-d", "qmd-lumai-d", "qmd-rda75",
-                             "qmd-rdk"}) {
+    for (const char* name :
+         {"qmd-korrin-compact", "qmd-luma-d", "qmd-lumai-d", "qmd-rda75", "qmd-rdk"}) {
       files.push_back(source + "/data/products/" + name + ".json");
     }
     files.push_back(source + "/docs/previews/room-side-products.json");
@@ -85,21 +85,25 @@ void BM_GetQModel(benchmark::State& state) {
   state.SetLabel(c.product);
 }
 
+// The case's model in the export's view, transformed and copied into
+// *geometry (initialised by the caller); false when there is none.
+bool DrawCaseModel(C_BLDll2* library, const ModelCase& c, GeomList* geometry) {
+  double matrix[16];
+  library->GetViewTransform(matrix, true, false, false, false, true, false);
+  return library->DrawModel(nullptr, nullptr, nullptr, geometry, library->DatabaseHandle, c.product,
+                            c.recordClass, c.family, c.recordClass, nullptr, 0, 0, 7, 1, 7, 1.0,
+                            0.0, 0.0, C_Matrix(matrix)) >= 0;
+}
+
 void BM_DrawModel(benchmark::State& state) {
   const ModelCase& c = kCases[state.range(0)];
   const std::unique_ptr<BenchLibrary> bench = LibraryFor(state, c);
   if (bench == nullptr) return;
-  C_BLDll2* library = bench->library();
-  double matrix[16];
-  library->GetViewTransform(matrix, true, false, false, false, true, false);
-  const C_Matrix transform(matrix);
   int64_t nodes = 0;
   for (auto _ : state) {
     GeomList geometry;
     geom_list_init(&geometry);
-    if (library->DrawModel(nullptr, nullptr, nullptr, &geometry, library->DatabaseHandle,
-                           c.product, c.recordClass, c.family, c.recordClass, nullptr, 0, 0, 7,
-                           1, 7, 1.0, 0.0, 0.0, transform) < 0) {
+    if (!DrawCaseModel(bench->library(), c, &geometry)) {
       state.SkipWithError("no geometry");
       break;
     }
@@ -117,14 +121,9 @@ void BM_PreviewPicture(benchmark::State& state) {
   const ModelCase& c = kCases[state.range(0)];
   const std::unique_ptr<BenchLibrary> bench = LibraryFor(state, c);
   if (bench == nullptr) return;
-  C_BLDll2* library = bench->library();
-  double matrix[16];
-  library->GetViewTransform(matrix, true, false, false, false, true, false);
   GeomList geometry;
   geom_list_init(&geometry);
-  if (library->DrawModel(nullptr, nullptr, nullptr, &geometry, library->DatabaseHandle, c.product,
-                         c.recordClass, c.family, c.recordClass, nullptr, 0, 0, 7, 1, 7, 1.0, 0.0,
-                         0.0, C_Matrix(matrix)) < 0) {
+  if (!DrawCaseModel(bench->library(), c, &geometry)) {
     state.SkipWithError("no geometry");
     return;
   }

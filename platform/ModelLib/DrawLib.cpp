@@ -178,21 +178,23 @@ std::vector<RasterFace> FacesOnPage(const Scene& scene, const PageFit& fit) {
   return faces;
 }
 
-// A text placed on the picture: its baseline's start, and the rows its
-// glyphs may reach, for drawing it only into the bands it crosses.
+// A text placed on the picture with its baseline starting at (x, y),
+// drawn only into the bands its glyphs may reach.
 struct PlacedText {
   PreviewText text;
-  double x, y;
-  int top, bottom;
-  PlacedText(const char* fontFile, int size, const std::string& utf8, double atX, double atY)
-      : text(fontFile, size, utf8), x(atX), y(atY) {
+  int size;
+  double x = 0.0, y = 0.0;
+  PlacedText(const char* fontFile, int textSize, const std::string& utf8)
+      : text(fontFile, textSize, utf8), size(textSize) {}
+  // Draws the text into the canvas's band in colour; false with the reason
+  // in *error when its font cannot be loaded.
+  bool DrawInto(PixelCanvas* canvas, const Rgb& colour, std::string* error) const {
     // Glyphs reach at most an em above the baseline and half an em below;
     // a size's worth more on each side spares a measurement.
-    top = static_cast<int>(std::floor(atY)) - 2 * size;
-    bottom = static_cast<int>(std::ceil(atY)) + size;
-  }
-  bool Crosses(const PixelCanvas& canvas) const {
-    return bottom >= canvas.bandTop() && top < canvas.bandBottom();
+    const int top = static_cast<int>(std::floor(y)) - 2 * size;
+    const int bottom = static_cast<int>(std::ceil(y)) + size;
+    if (bottom < canvas->bandTop() || top >= canvas->bandBottom()) return true;
+    return text.Draw(canvas, x, y, colour, error);
   }
 };
 
@@ -222,15 +224,14 @@ bool LayOutMarkers(const Scene& scene, const PageFit& fit, const std::vector<dou
     double tx = x + (kArrow + 12.0) * marker.dx;
     double ty = y - (kArrow + 12.0) * marker.dy;
     if (marker.dx == 0.0 && marker.dy == 0.0) tx += 14.0;
-    PlacedText number(fontFile, kPreviewNumberSize, std::to_string(marker.number), 0.0, 0.0);
+    PlacedText number(fontFile, kPreviewNumberSize, std::to_string(marker.number));
     TextExtents extents;
     if (!number.text.Measure(&extents, error)) return false;
-    tx -= extents.width / 2.0;
-    ty += extents.height / 2.0;
-    shapes->push_back(MarkerShape{
-        x, y, x + kArrow * marker.dx, y - kArrow * marker.dy, hidden, tx - 2,
-        ty - extents.height - 2, extents.width + 4, extents.height + 4,
-        PlacedText(fontFile, kPreviewNumberSize, std::to_string(marker.number), tx, ty)});
+    number.x = tx - extents.width / 2.0;
+    number.y = ty + extents.height / 2.0;
+    shapes->push_back(MarkerShape{x, y, x + kArrow * marker.dx, y - kArrow * marker.dy, hidden,
+                                  number.x - 2, number.y - extents.height - 2, extents.width + 4,
+                                  extents.height + 4, number});
   }
   return true;
 }
@@ -251,10 +252,7 @@ bool DrawMarkers(const std::vector<MarkerShape>& shapes, PixelCanvas* canvas, st
     }
     canvas->FillRectangle(shape.boxLeft, shape.boxTop, shape.boxWidth, shape.boxHeight, kWhite,
                           0.85);
-    if (shape.number.Crosses(*canvas) &&
-        !shape.number.text.Draw(canvas, shape.number.x, shape.number.y, kNumberColour, error)) {
-      return false;
-    }
+    if (!shape.number.DrawInto(canvas, kNumberColour, error)) return false;
   }
   return true;
 }
@@ -277,7 +275,9 @@ int DrawPicture(const DrawLibDrawing& drawing, const Scene& scene, const char* c
   }
   const Rgb kCaptionColour = {0.15, 0.15, 0.15};
   const bool captioned = caption != nullptr && caption[0] != 0;
-  const PlacedText captionText(fontFile, kPreviewCaptionSize, captioned ? caption : "", 12.0, 22.0);
+  PlacedText captionText(fontFile, kPreviewCaptionSize, captioned ? caption : "");
+  captionText.x = 12.0;
+  captionText.y = 22.0;
   PngRowEncoder encoder(drawing.width, drawing.height);
   // Room for a drawing's PNG at once, rather than growing it by copies;
   // only the part it fills is ever touched.
@@ -287,10 +287,7 @@ int DrawPicture(const DrawLibDrawing& drawing, const Scene& scene, const char* c
     const int rows = canvas->bandBottom() - canvas->bandTop();
     raster.DrawRows(rows, canvas->pixels(), canvas->stride());
     if (!DrawMarkers(markers, canvas, error)) return -2;
-    if (captioned && captionText.Crosses(*canvas) &&
-        !captionText.text.Draw(canvas, captionText.x, captionText.y, kCaptionColour, error)) {
-      return -2;
-    }
+    if (captioned && !captionText.DrawInto(canvas, kCaptionColour, error)) return -2;
     for (int row = 0; row < rows; ++row) {
       encoder.AddRow(canvas->pixels() + static_cast<std::size_t>(row) * canvas->stride());
     }

@@ -41,9 +41,10 @@ struct FaceOnPage {
   // On the sample row through sy, the samples inside lie from the largest
   // of the lows' bound[k].at(sy) to the smallest of the highs', the bounds
   // being sample centres, provided no bound[k].at(sy) of the rest (the
-  // levels) is below -1e-9. The lows come first, then the highs. Each bound is where one
-  // barycentric weight falls to -1e-9 (a sample on an edge counts as inside); a weight that does
-  // not change along a row bounds the rows instead. The depth of the sample (sx, sy) is
+  // levels) is below -1e-9. The lows come first, then the highs. Each
+  // bound is where one barycentric weight falls to -1e-9 (a sample on an
+  // edge counts as inside); a weight that does not change along a row
+  // bounds the rows instead. The depth of the sample (sx, sy) is
   // depth.at(sy) + depthStep * sx.
   struct Linear {
     double a, b;
@@ -266,14 +267,24 @@ void AdvanceActiveFaces(int first, int last, std::size_t* next, FaceRasterBuffer
       buffers->active.end());
 }
 
-// The colour at the centre sample of each pixel of pixel row py (the
-// middle sample row and column of its samples).
-void RenderCentres(int py, int width, FaceRasterBuffers* buffers) {
+// Sets the centre colours of the slot of pixel row py back to white and
+// returns them.
+uint32_t* ClearCentres(int py, int width, FaceRasterBuffers* buffers) {
   const int slot = py % 3;
   uint32_t* colour = buffers->centre.data() + static_cast<std::size_t>(slot) * width;
   if (buffers->centreFirst[slot] <= buffers->centreLast[slot]) {
     std::fill(colour + buffers->centreFirst[slot], colour + buffers->centreLast[slot] + 1, kWhite);
   }
+  buffers->centreFirst[slot] = width;
+  buffers->centreLast[slot] = -1;
+  return colour;
+}
+
+// The colour at the centre sample of each pixel of pixel row py (the
+// middle sample row and column of its samples).
+void RenderCentres(int py, int width, FaceRasterBuffers* buffers) {
+  const int slot = py % 3;
+  uint32_t* colour = ClearCentres(py, width, buffers);
   double* depth = buffers->centreDepth.data();
   int first = width, last = -1;
   const int row = py * kSamples + kSamples / 2;
@@ -303,18 +314,6 @@ void RenderCentres(int py, int width, FaceRasterBuffers* buffers) {
   }
   buffers->centreFirst[slot] = first;
   buffers->centreLast[slot] = last;
-}
-
-// Sets the centre colours of the slot of pixel row py to white, for a row
-// beyond the picture's last.
-void ClearCentres(int py, int width, FaceRasterBuffers* buffers) {
-  const int slot = py % 3;
-  uint32_t* colour = buffers->centre.data() + static_cast<std::size_t>(slot) * width;
-  if (buffers->centreFirst[slot] <= buffers->centreLast[slot]) {
-    std::fill(colour + buffers->centreFirst[slot], colour + buffers->centreLast[slot] + 1, kWhite);
-  }
-  buffers->centreFirst[slot] = width;
-  buffers->centreLast[slot] = -1;
 }
 
 void MarkSampled(int from, int to, int width, FaceRasterBuffers* buffers) {
@@ -467,8 +466,9 @@ void ResolveRow(int py, int width, const FaceRasterBuffers& buffers, uint32_t* o
     }
     double sum[3] = {0, 0, 0};
     for (int s = 0; s < kPixelSamples; ++s) {
-      for (int c = 0; c < 3; ++c)
+      for (int c = 0; c < 3; ++c) {
         sum[c] += owners[s] < 0 ? 1.0f : buffers.faces[owners[s]].colour[c];
+      }
     }
     for (double& c : sum) c /= kPixelSamples;
     out[buffers.sampledColumns[m]] = OpaquePixel(sum);
@@ -527,7 +527,7 @@ void FaceRaster::DrawRows(int count, unsigned char* pixels, int stride) {
     if (py + 1 < height_) {
       RenderCentres(py + 1, width_, &buffers);
     } else {
-      ClearCentres(py + 1, width_, &buffers);
+      ClearCentres(py + 1, width_, &buffers);  // below the picture: white
     }
     MarkRow(py, width_, height_, &buffers);
     RenderSampledPixels(py, &buffers);
@@ -535,12 +535,4 @@ void FaceRaster::DrawRows(int count, unsigned char* pixels, int stride) {
                reinterpret_cast<uint32_t*>(pixels + static_cast<std::size_t>(row) * stride));
     for (int px : buffers.sampledColumns) buffers.sampled[px] = 0;
   }
-}
-
-std::vector<double> RasterizeFaces(const std::vector<RasterFace>& faces, int width, int height,
-                                   const std::vector<DepthProbe>& probes, unsigned char* pixels,
-                                   int stride) {
-  FaceRaster raster(faces, width, height);
-  raster.DrawRows(height, pixels, stride);
-  return raster.ProbeDepths(probes);
 }

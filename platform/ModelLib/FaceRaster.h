@@ -60,10 +60,4 @@ class FaceRaster {
   FaceRasterBuffers* buffers_;
 };
 
-// The whole picture at once into pixels (as DrawRows), with the probes'
-// depths (as ProbeDepths).
-std::vector<double> RasterizeFaces(const std::vector<RasterFace>& faces, int width, int height,
-                                   const std::vector<DepthProbe>& probes, unsigned char* pixels,
-                                   int stride);
-
 #endif  // KORRIN_MODELLIB_FACERASTER_H_

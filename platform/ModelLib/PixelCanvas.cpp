@@ -109,23 +109,24 @@ void PixelCanvas::StrokeLine(double x0, double y0, double x1, double y1, double 
   const double half = lineWidth / 2;
   const double period = dash + gap;
   const bool dashed = dash > 0.0 && period > 0.0;
+  // A point's distance along the line from its start, and across it.
+  const auto along = [=](double x, double y) { return (x - x0) * ux + (y - y0) * uy; };
+  const auto across = [=](double x, double y) { return (y - y0) * ux - (x - x0) * uy; };
   FillShape(
       std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half,
       std::max(y0, y1) + half, colour, 1.0,
       [=](double x, double y) {
-        const double along = (x - x0) * ux + (y - y0) * uy;
-        const double across = (y - y0) * ux - (x - x0) * uy;
-        if (along < 0.0 || along > length || std::fabs(across) > half) return false;
-        return !dashed || std::fmod(along, period) < dash;
+        const double a = along(x, y);
+        if (a < 0.0 || a > length || std::fabs(across(x, y)) > half) return false;
+        return !dashed || std::fmod(a, period) < dash;
       },
       [=](double x, double y) {
-        const double along = (x - x0) * ux + (y - y0) * uy;
-        const double across = (y - y0) * ux - (x - x0) * uy;
-        double distance = std::max(std::max(-along, along - length), std::fabs(across) - half);
-        if (dashed && along >= 0.0) {
+        const double a = along(x, y);
+        double distance = std::max(std::max(-a, a - length), std::fabs(across(x, y)) - half);
+        if (dashed && a >= 0.0) {
           // Within a period: back to the start of its dash, or on to the
           // next dash.
-          const double t = std::fmod(along, period);
+          const double t = std::fmod(a, period);
           distance = std::max(distance, std::min(std::max(-t, t - dash), period - t));
         }
         return distance;

@@ -11,10 +11,15 @@ const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'
 const unsigned char kUpFilter = 2;
 const uint32_t kColourBits = 0x00FFFFFFu;
 
+// Stores value in the four bytes at at, most significant first.
+void StoreBigEndian(uint32_t value, char* at) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((value >> (24 - 8 * i)) & 0xFF);
+}
+
 void AppendBigEndian(uint32_t value, std::string* out) {
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    out->push_back(static_cast<char>((value >> shift) & 0xFF));
-  }
+  char bytes[4];
+  StoreBigEndian(value, bytes);
+  out->append(bytes, 4);
 }
 
 // A chunk: its length, type, data (appended by writeData) and the CRC of
@@ -26,9 +31,7 @@ void AppendChunk(const char* type, std::string* out, const WriteData& writeData)
   out->append(type, 4);
   writeData(out);
   const std::size_t length = out->size() - lengthAt - 8;
-  for (int i = 0; i < 4; ++i) {
-    (*out)[lengthAt + i] = static_cast<char>((length >> (24 - 8 * i)) & 0xFF);
-  }
+  StoreBigEndian(static_cast<uint32_t>(length), &(*out)[lengthAt]);
   AppendBigEndian(Crc32(out->data() + lengthAt + 4, 4 + length), out);
 }
 

@@ -80,9 +80,9 @@ std::vector<uint32_t> Rasterize(const std::vector<RasterFace>& faces,
                                 const std::vector<DepthProbe>& probes = {},
                                 std::vector<double>* depths = nullptr) {
   std::vector<uint32_t> out(static_cast<size_t>(kWidth) * kHeight, 0);
-  const std::vector<double> found = RasterizeFaces(
-      faces, kWidth, kHeight, probes, reinterpret_cast<unsigned char*>(out.data()), kWidth * 4);
-  if (depths != nullptr) *depths = found;
+  FaceRaster raster(faces, kWidth, kHeight);
+  raster.DrawRows(kHeight, reinterpret_cast<unsigned char*>(out.data()), kWidth * 4);
+  if (depths != nullptr) *depths = raster.ProbeDepths(probes);
   return out;
 }
 
